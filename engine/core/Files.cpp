@@ -1,0 +1,221 @@
+#include "engine/core/Files.h"
+
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef ASHGROVE_RESOURCE_DIR
+#define ASHGROVE_RESOURCE_DIR "resources"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+struct PathState {
+    std::mutex mutex;
+    std::optional<std::string> dataPath;
+    bool dataFolderChecked = false;
+    std::optional<std::string> resourcePath;
+    std::set<std::string> createFailuresLogged;
+};
+
+PathState& State() {
+    static PathState* state = new PathState();
+    return *state;
+}
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? std::string(v) : fallback;
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
+
+std::string DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return (fs::path(xdg) / "ashgrove").string();
+    return (fs::path(HomeFolder()) / ".local" / "share" / "ashgrove").string();
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolder(const fs::path& folder) {
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // best effort: makes the rename itself durable
+    ::close(fd);
+}
+
+// Absolute, symlinks resolved where the path exists, lexically normal, no trailing separator.
+std::optional<fs::path> Resolve(const fs::path& p) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(p, ec);
+    if (ec) return std::nullopt;
+    fs::path r = fs::weakly_canonical(abs, ec);
+    if (ec) return std::nullopt;
+    r = r.lexically_normal();
+    if (!r.has_filename() && r.has_relative_path()) r = r.parent_path();
+    return r;
+}
+
+}  // namespace
+
+const std::string& Paths::PersistentDataPath() {
+    PathState& s = State();
+    std::string failure;
+    const std::string* result;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.dataPath) s.dataPath = DefaultDataPath();
+        if (!s.dataFolderChecked) {
+            s.dataFolderChecked = true;
+            std::error_code ec;
+            fs::create_directories(*s.dataPath, ec);
+            if (ec && s.createFailuresLogged.insert(*s.dataPath).second)
+                failure = "Could not create the data folder " + *s.dataPath + ": " + ec.message();
+        }
+        result = &*s.dataPath;
+    }
+    // Logged outside the lock: a log hook may well ask for the data folder.
+    if (!failure.empty()) Debug::LogError(failure);
+    return *result;
+}
+
+void Paths::SetPersistentDataPath(std::string path) {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.dataFolderChecked = false;
+    if (path.empty())
+        s.dataPath.reset();  // back to the default
+    else
+        s.dataPath = std::move(path);
+}
+
+const std::string& Paths::ResourcePath() {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.resourcePath) s.resourcePath = EnvOr("ASHGROVE_RESOURCES", ASHGROVE_RESOURCE_DIR);
+    return *s.resourcePath;
+}
+
+void Paths::SetResourcePath(std::string path) {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (path.empty())
+        s.resourcePath.reset();
+    else
+        s.resourcePath = std::move(path);
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
+    if (path.empty()) return false;
+    const std::string tmp =
+        path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        const int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return false;
+    }
+    SyncFolder(fs::path(path).parent_path());
+    return true;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string data;
+    char buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(data);
+    return true;
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) return true;
+    return errno == ENOENT;
+}
+
+std::string MoveAside(const std::string& path) {
+    const std::string bad = path + ".bad";
+    if (::rename(path.c_str(), bad.c_str()) != 0) return "";
+    return bad;
+}
+
+std::string JoinPath(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return (fs::path(a) / fs::path(b)).string();
+}
+
+bool IsInsideFolder(const std::string& folder, const std::string& candidate) {
+    if (folder.empty() || candidate.empty()) return false;
+    const auto root = Resolve(folder);
+    if (!root) return false;
+    fs::path c(candidate);
+    if (c.is_relative()) c = *root / c;
+    const auto full = Resolve(c);
+    if (!full) return false;
+
+    auto ri = root->begin(), ci = full->begin();
+    for (; ri != root->end(); ++ri, ++ci) {
+        if (ci == full->end() || *ri != *ci) return false;
+    }
+    return ci != full->end();  // the folder itself is not inside itself
+}
+
+}  // namespace engine

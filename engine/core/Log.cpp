@@ -1,0 +1,152 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct HookEntry {
+    int token;
+    Debug::LogHook fn;
+    std::atomic<bool> alive{true};
+    HookEntry(int t, Debug::LogHook f) : token(t), fn(std::move(f)) {}
+};
+
+struct LogState {
+    std::mutex mutex;
+    std::atomic<int> filter{static_cast<int>(LogType::Log)};
+    bool toStdout = false;
+    std::FILE* file = nullptr;
+    int nextToken = 1;
+    std::vector<std::shared_ptr<HookEntry>> hooks;
+};
+
+LogState& State() {
+    static LogState* state = new LogState();  // never destroyed: logging stays valid during static teardown
+    return *state;
+}
+
+thread_local bool t_inHook = false;
+
+struct HookGuard {
+    HookGuard() { t_inHook = true; }
+    ~HookGuard() { t_inHook = false; }
+    HookGuard(const HookGuard&) = delete;
+    HookGuard& operator=(const HookGuard&) = delete;
+};
+
+void WriteSink(std::FILE* f, const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fputc('\n', f);
+    std::fflush(f);
+}
+
+}  // namespace
+
+bool Debug::Passes(LogType type, LogType filter) {
+    return type == LogType::Exception || static_cast<int>(type) <= static_cast<int>(filter);
+}
+
+std::string Debug::FormatLine(LogType type, std::string_view text) {
+    const char* prefix = "";
+    switch (type) {
+        case LogType::Log: break;
+        case LogType::Warning: prefix = "[W] "; break;
+        case LogType::Error: prefix = "[E] "; break;
+        case LogType::Exception: prefix = "[X] "; break;
+        case LogType::Assert: prefix = "[A] "; break;
+    }
+    std::string line(prefix);
+    line.append(text);
+    return line;
+}
+
+void Debug::Write(LogType type, std::string_view text) {
+    LogState& s = State();
+    if (!Passes(type, static_cast<LogType>(s.filter.load(std::memory_order_relaxed)))) return;
+
+    std::vector<std::shared_ptr<HookEntry>> hooks;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.toStdout || s.file) {
+            const std::string line = FormatLine(type, text);
+            if (s.toStdout) WriteSink(stdout, line);
+            if (s.file) WriteSink(s.file, line);
+        }
+        if (!t_inHook) hooks = s.hooks;
+    }
+    if (hooks.empty()) return;
+
+    // Hooks run outside the lock so they may log, add or remove hooks.
+    HookGuard guard;
+    const std::string message(text);
+    const std::string stackTrace;
+    for (const auto& h : hooks) {
+        if (h->alive.load()) h->fn(message, stackTrace, type);
+    }
+}
+
+void Debug::Log(std::string_view text) { Write(LogType::Log, text); }
+void Debug::LogWarning(std::string_view text) { Write(LogType::Warning, text); }
+void Debug::LogError(std::string_view text) { Write(LogType::Error, text); }
+void Debug::LogException(std::string_view text) { Write(LogType::Exception, text); }
+void Debug::LogAssertion(std::string_view text) { Write(LogType::Assert, text); }
+
+void Debug::SetFilterLogType(LogType filter) { State().filter.store(static_cast<int>(filter)); }
+LogType Debug::FilterLogType() { return static_cast<LogType>(State().filter.load()); }
+
+int Debug::AddLogHook(LogHook hook) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    const int token = s.nextToken++;
+    if (hook) s.hooks.push_back(std::make_shared<HookEntry>(token, std::move(hook)));
+    return token;
+}
+
+void Debug::RemoveLogHook(int token) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    auto it = std::find_if(s.hooks.begin(), s.hooks.end(), [token](const auto& h) { return h->token == token; });
+    if (it == s.hooks.end()) return;
+    (*it)->alive.store(false);
+    s.hooks.erase(it);
+}
+
+void Debug::SetStdoutEnabled(bool enabled) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.toStdout = enabled;
+}
+
+bool Debug::StdoutEnabled() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.toStdout;
+}
+
+bool Debug::SetLogFile(const std::string& path) {
+    LogState& s = State();
+    std::FILE* opened = nullptr;
+    if (!path.empty()) {
+        opened = std::fopen(path.c_str(), "ab");
+        if (!opened) {
+            LogError("Could not open log file " + path);
+            return false;
+        }
+    }
+    std::FILE* old = nullptr;
+    {
+        std::lock_guard lock(s.mutex);
+        old = s.file;
+        s.file = opened;
+    }
+    if (old) std::fclose(old);
+    return true;
+}
+
+}  // namespace engine

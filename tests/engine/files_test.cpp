@@ -1,0 +1,195 @@
+#include "engine/core/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+fs::path MakeTempFolder(const char* tag) {
+    std::random_device rd;
+    fs::path p = fs::temp_directory_path() /
+                 ("ashgrove-" + std::string(tag) + "-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    fs::create_directories(p);
+    return p;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = MakeTempFolder("files"); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string In(const std::string& name) const { return (dir / name).string(); }
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir;
+};
+
+TEST_F(FilesTest, WriteFileAtomicReplacesContentAndLeavesNoTempFile) {
+    const std::string target = In("save.json");
+    ASSERT_TRUE(WriteFileAtomic(target, "first, and rather longer"));
+    ASSERT_TRUE(WriteFileAtomic(target, std::string_view("sec\0nd", 6)));
+
+    std::string got;
+    ASSERT_TRUE(ReadFile(target, got));
+    EXPECT_EQ(got, std::string("sec\0nd", 6));
+    EXPECT_EQ(Listing(), std::vector<std::string>{"save.json"});
+
+    ASSERT_TRUE(WriteFileAtomic(target, ""));
+    ASSERT_TRUE(ReadFile(target, got));
+    EXPECT_EQ(got, "");
+}
+
+TEST_F(FilesTest, WriteFileAtomicFailsCleanly) {
+    EXPECT_FALSE(WriteFileAtomic(In("missing/save.json"), "x"));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+
+    // The rename cannot replace a folder: the temp file must be gone afterwards.
+    fs::create_directory(dir / "taken");
+    fs::create_directory(dir / "taken" / "child");
+    EXPECT_FALSE(WriteFileAtomic(In("taken"), "x"));
+    EXPECT_EQ(Listing(), std::vector<std::string>{"taken"});
+}
+
+TEST_F(FilesTest, ReadExistsRemove) {
+    std::string out = "untouched";
+    EXPECT_FALSE(ReadFile(In("none"), out));
+    EXPECT_EQ(out, "untouched");
+    EXPECT_FALSE(ReadFile(dir.string(), out));  // a folder is not a file
+    EXPECT_FALSE(FileExists(dir.string()));
+    EXPECT_FALSE(FileExists(In("none")));
+
+    ASSERT_TRUE(WriteFileAtomic(In("a"), "abc"));
+    EXPECT_TRUE(FileExists(In("a")));
+    EXPECT_TRUE(RemoveFile(In("a")));
+    EXPECT_FALSE(FileExists(In("a")));
+    EXPECT_TRUE(RemoveFile(In("a")));  // already gone counts as removed
+}
+
+TEST_F(FilesTest, MoveAsideReplacesOlderBadFile) {
+    ASSERT_TRUE(WriteFileAtomic(In("prefs.json"), "old junk"));
+    EXPECT_EQ(MoveAside(In("prefs.json")), In("prefs.json.bad"));
+    ASSERT_TRUE(WriteFileAtomic(In("prefs.json"), "new junk"));
+    EXPECT_EQ(MoveAside(In("prefs.json")), In("prefs.json.bad"));
+
+    std::string got;
+    ASSERT_TRUE(ReadFile(In("prefs.json.bad"), got));
+    EXPECT_EQ(got, "new junk");
+    EXPECT_FALSE(FileExists(In("prefs.json")));
+    EXPECT_EQ(MoveAside(In("prefs.json")), "");
+}
+
+TEST_F(FilesTest, JoinPath) {
+    EXPECT_EQ(JoinPath("/a/b", "c.txt"), "/a/b/c.txt");
+    EXPECT_EQ(JoinPath("/a/b/", "c.txt"), "/a/b/c.txt");
+    EXPECT_EQ(JoinPath("", "c.txt"), "c.txt");
+    EXPECT_EQ(JoinPath("/a", ""), "/a");
+}
+
+TEST_F(FilesTest, IsInsideFolder) {
+    const fs::path root = dir / "root";
+    fs::create_directories(root / "nested");
+    fs::create_directories(dir / "outside");
+    fs::create_directory_symlink(dir / "outside", root / "escape");
+    fs::create_directory_symlink(root / "nested", root / "alias");
+    const std::string r = root.string();
+
+    struct Case {
+        std::string candidate;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"shot.png", true},
+        {"nested/shot.png", true},
+        {"nested/../shot.png", true},
+        {"new/folder/shot.png", true},       // not yet existing
+        {"alias/shot.png", true},            // symlink that stays inside
+        {(root / "nested" / "x").string(), true},
+        {"./", false},                       // the folder itself
+        {"", false},
+        {"..", false},
+        {"../shot.png", false},
+        {"nested/../../shot.png", false},
+        {"nested/../../root/shot.png", true},
+        {"../rootling/shot.png", false},     // a sibling sharing the prefix
+        {"/etc/passwd", false},
+        {(dir / "outside" / "x").string(), false},
+        {"escape/shot.png", false},          // symlink pointing out
+        {"escape/../outside/x", false},      // ".." applies to where the link points
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsInsideFolder(r, c.candidate), c.inside) << c.candidate;
+
+    EXPECT_TRUE(IsInsideFolder(r + "/", "nested"));
+    EXPECT_FALSE(IsInsideFolder("", "x"));
+}
+
+class PathsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Paths::SetPersistentDataPath("");
+        Paths::SetResourcePath("");
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
+
+TEST_F(PathsTest, OverriddenDataPathIsCreatedOnFirstUse) {
+    dir = MakeTempFolder("paths");
+    const fs::path data = dir / "deep" / "data";
+    Paths::SetPersistentDataPath(data.string());
+    EXPECT_EQ(Paths::PersistentDataPath(), data.string());
+    EXPECT_TRUE(fs::is_directory(data));
+}
+
+TEST_F(PathsTest, DefaultDataPathFollowsXdgThenHome) {
+    dir = MakeTempFolder("xdg");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+
+    ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    Paths::SetPersistentDataPath("");
+    EXPECT_EQ(Paths::PersistentDataPath(), (dir / "xdg" / "ashgrove").string());
+
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    Paths::SetPersistentDataPath("");
+    EXPECT_EQ(Paths::PersistentDataPath(), (dir / "home" / ".local" / "share" / "ashgrove").string());
+    EXPECT_TRUE(fs::is_directory(dir / "home" / ".local" / "share" / "ashgrove"));
+
+    if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+}
+
+TEST_F(PathsTest, ResourcePathOverrides) {
+    const char* oldEnv = std::getenv("ASHGROVE_RESOURCES");
+    const std::string saved = oldEnv ? oldEnv : "";
+    ::unsetenv("ASHGROVE_RESOURCES");
+    Paths::SetResourcePath("");
+    EXPECT_EQ(Paths::ResourcePath(), ASHGROVE_RESOURCE_DIR);
+
+    ::setenv("ASHGROVE_RESOURCES", "/from/env", 1);
+    Paths::SetResourcePath("");
+    EXPECT_EQ(Paths::ResourcePath(), "/from/env");
+    Paths::SetResourcePath("/from/flag");
+    EXPECT_EQ(Paths::ResourcePath(), "/from/flag");
+
+    if (oldEnv) ::setenv("ASHGROVE_RESOURCES", saved.c_str(), 1); else ::unsetenv("ASHGROVE_RESOURCES");
+}
+
+}  // namespace
