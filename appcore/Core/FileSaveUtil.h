@@ -1,0 +1,50 @@
+#pragma once
+// The game's small save files, directly in the persistent data folder. A file's name and its
+// text can each be stored as Base64 of their UTF-16LE bytes (see ExtensionMethod); a file
+// written with one choice of flags is only found again with the same choice. Every call
+// touches the disk once; nothing is kept in memory. Writes are atomic (a temporary file in
+// the same folder renamed over the old one). No failure leaves the store: it is logged, and
+// the caller gets false, an empty text or none.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Korvane::Core {
+
+class FileSaveUtil {
+public:
+    enum class LoadStatus {
+        Missing,  // no file (or no name): nothing saved yet
+        Loaded,   // read (and decoded) the file
+        Failed,   // a file is there but could not be read or decoded
+    };
+
+    // Writes data (UTF-8) as the file's whole content. An empty name writes nothing; empty
+    // data writes an empty file with a warning. True when the file now holds the data.
+    static bool Save(std::string_view fileName, std::string_view data, bool useEncodeFileName, bool useEncodeData);
+    // The decoded content, or "" when there is no file or it cannot be read or decoded.
+    static std::string Load(std::string_view fileName, bool useEncodeFileName, bool useEncodeData);
+    // The same, also telling a missing file from one that could not be read.
+    static std::string Load(std::string_view fileName, bool useEncodeFileName, bool useEncodeData,
+                            LoadStatus& status);
+
+    // Bytes as they are, under the same name rule. nullptr logs a warning and writes nothing.
+    static bool SaveBytes(std::string_view fileName, const std::vector<std::uint8_t>* data, bool useEncodeFileName);
+    static bool SaveBytes(std::string_view fileName, const std::vector<std::uint8_t>& data, bool useEncodeFileName) {
+        return SaveBytes(fileName, &data, useEncodeFileName);
+    }
+    static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view fileName, bool useEncodeFileName);
+
+    // The name on disk: the plain name, or Base64 of its UTF-16LE bytes.
+    static std::string StoredName(std::string_view fileName, bool useEncodeFileName);
+    // Data folder + "/" + stored name.
+    static std::string PathOf(std::string_view fileName, bool useEncodeFileName);
+    // Renames an unreadable file to its path + ".bad" so that a fresh one does not overwrite
+    // it. Returns the new path, "" when there was nothing to move or the rename failed.
+    static std::string MoveAside(std::string_view fileName, bool useEncodeFileName);
+};
+
+}  // namespace Korvane::Core
