@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/PlatformConfig.h"
 
 namespace engine {
 
@@ -53,6 +54,8 @@ bool Host::Prepare(const HostOptions& opts, std::string& error) {
         Clock::UseSystemTime();
         Debug::SetLogFile(JoinPath(data, "log.txt"));
     }
+    // After the log sinks, so that warnings about the file reach them.
+    if (!PlatformConfig::Load(opts.platformFile, error)) return false;
     return true;
 }
 

@@ -1,0 +1,597 @@
+#include "engine/runtime/Script.h"
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Parse.h"
+#include "engine/core/Pressable.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Reflect.h"
+#include "engine/runtime/Automation.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/Host.h"
+
+namespace engine {
+
+namespace script_detail {
+// Set by the stand-ins in ScriptInputFallback.cpp when the input module is not linked in.
+extern bool g_inputMissing;
+}  // namespace script_detail
+
+namespace {
+
+constexpr double kDefaultMaxSeconds = 30.0;
+
+struct Step {
+    int line = 0;
+    std::string text;  // the line as written, trimmed
+    std::string cmd;
+    std::string arg;      // TEXT, VIEW.FIELD, NAME or FILE
+    std::vector<double> nums;
+};
+
+std::string Trim(std::string_view s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n')) --b;
+    return std::string(s.substr(a, b - a));
+}
+
+std::vector<std::string> Words(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool Number(const std::string& s, double& out) { return TryParseDouble(s, out) && std::isfinite(out); }
+
+// Parses one command line; false with `error` for a line that cannot be run.
+bool ParseStep(Step& st, std::string& error) {
+    const auto sp = st.text.find_first_of(" \t");
+    st.cmd = st.text.substr(0, sp);
+    const std::string rest = sp == std::string::npos ? std::string() : Trim(st.text.substr(sp + 1));
+    auto numbers = [&](size_t n, const char* usage) {
+        auto w = Words(rest);
+        if (w.size() != n) {
+            error = std::string("expected ") + usage;
+            return false;
+        }
+        for (auto& x : w) {
+            double d = 0;
+            if (!Number(x, d)) {
+                error = "'" + x + "' is not a number (expected " + usage + ")";
+                return false;
+            }
+            st.nums.push_back(d);
+        }
+        return true;
+    };
+    if (st.cmd == "frames") {
+        if (!numbers(1, "frames N")) return false;
+        if (st.nums[0] < 0 || std::floor(st.nums[0]) != st.nums[0]) {
+            error = "the frame count must be a whole number of at least 0";
+            return false;
+        }
+        return true;
+    }
+    if (st.cmd == "seconds" || st.cmd == "advance-clock") {
+        if (!numbers(1, st.cmd == "seconds" ? "seconds S" : "advance-clock SECONDS")) return false;
+        if (st.cmd == "seconds" && st.nums[0] < 0) {
+            error = "seconds cannot be negative";
+            return false;
+        }
+        return true;
+    }
+    if (st.cmd == "until-log" || st.cmd == "until-line") {
+        std::string text = rest;
+        double max = kDefaultMaxSeconds;
+        if (!text.empty() && text.front() == '"') {
+            const auto close = text.rfind('"');
+            if (close == 0) {
+                error = "the quoted text has no closing quote";
+                return false;
+            }
+            const std::string after = Trim(text.substr(close + 1));
+            text = text.substr(1, close - 1);
+            if (!after.empty() && !Number(after, max)) {
+                error = "'" + after + "' is not a number of seconds";
+                return false;
+            }
+        } else {
+            const auto last = text.find_last_of(" \t");
+            double d = 0;
+            if (last != std::string::npos && Number(text.substr(last + 1), d)) {
+                max = d;
+                text = Trim(text.substr(0, last));
+            }
+        }
+        if (text.empty()) {
+            error = "expected " + st.cmd + " TEXT [MAX_SECONDS]";
+            return false;
+        }
+        if (max <= 0) {
+            error = "the time limit must be above 0 seconds";
+            return false;
+        }
+        st.arg = text;
+        st.nums = {max};
+        return true;
+    }
+    if (st.cmd == "press") {
+        const auto dot = rest.find('.');
+        if (rest.empty() || Words(rest).size() != 1 || dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
+            error = "expected press VIEW.FIELD";
+            return false;
+        }
+        st.arg = rest;
+        return true;
+    }
+    if (st.cmd == "tap") return numbers(2, "tap X Y");
+    if (st.cmd == "drag") {
+        if (!numbers(5, "drag X1 Y1 X2 Y2 SECONDS")) return false;
+        if (st.nums[4] < 0) {
+            error = "the drag time cannot be negative";
+            return false;
+        }
+        return true;
+    }
+    if (st.cmd == "key" || st.cmd == "screenshot") {
+        if (Words(rest).size() != 1) {
+            error = st.cmd == "key" ? "expected key NAME" : "expected screenshot FILE.png";
+            return false;
+        }
+        st.arg = rest;
+        if (st.cmd == "screenshot") {
+            const std::string ext = st.arg.size() >= 4 ? st.arg.substr(st.arg.size() - 4) : std::string();
+            if (ext != ".png" && ext != ".PNG") {
+                error = "the screenshot file must end in .png";
+                return false;
+            }
+        }
+        return true;
+    }
+    if (st.cmd == "quit") {
+        if (!rest.empty()) {
+            error = "quit takes no arguments";
+            return false;
+        }
+        return true;
+    }
+    error = "unknown command '" + st.cmd + "'";
+    return false;
+}
+
+// ------------------------------------------------------------ press: finding the button
+
+struct Segment {
+    std::string name;
+    long index = -1;  // LIST_X[2]
+};
+
+bool ParseFieldPath(const std::string& s, std::vector<Segment>& out) {
+    size_t start = 0;
+    while (start <= s.size()) {
+        auto dot = s.find('.', start);
+        std::string part = s.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        Segment seg;
+        if (auto br = part.find('['); br != std::string::npos) {
+            if (part.back() != ']') return false;
+            int32_t i = 0;
+            if (!TryParseInt(part.substr(br + 1, part.size() - br - 2), i) || i < 0) return false;
+            seg.index = i;
+            part = part.substr(0, br);
+        }
+        if (part.empty()) return false;
+        seg.name = part;
+        out.push_back(seg);
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return !out.empty();
+}
+
+struct FindResult {
+    bool found = false;  // the path names a field
+    bool reference = false;
+    bool outOfRange = false;
+    GameObject* object = nullptr;
+    Component* component = nullptr;
+};
+
+// Walks a component's Reflect list to the field a dotted path names.
+class FieldFinder final : public FieldVisitor {
+public:
+    FieldFinder(const std::vector<Segment>& segs, size_t at, FindResult& res, bool element = false)
+        : segs_(segs), at_(at), res_(res), element_(element) {}
+    bool reading() const override { return false; }
+
+    using FieldVisitor::Field;
+    void Field(const char* n, bool&) override { Leaf(n); }
+    void Field(const char* n, int&) override { Leaf(n); }
+    void Field(const char* n, long long&) override { Leaf(n); }
+    void Field(const char* n, float&) override { Leaf(n); }
+    void Field(const char* n, double&) override { Leaf(n); }
+    void Field(const char* n, std::string&) override { Leaf(n); }
+    void Field(const char* n, Vector2&) override { Leaf(n); }
+    void Field(const char* n, Vector3&) override { Leaf(n); }
+    void Field(const char* n, Vector4&) override { Leaf(n); }
+    void Field(const char* n, Quaternion&) override { Leaf(n); }
+    void Field(const char* n, Color&) override { Leaf(n); }
+    void Field(const char* n, Rect&) override { Leaf(n); }
+    void Field(const char* n, nlohmann::ordered_json&) override { Leaf(n); }
+
+protected:
+    void EnumField(const char* n, long long&, std::type_index) override { Leaf(n); }
+    void AssetField(const char* n, std::type_index, std::function<bool(std::shared_ptr<Asset>)>,
+                    std::function<std::shared_ptr<Asset>()>) override {
+        Leaf(n);
+    }
+    void ObjectRefField(const char* n, std::function<void(GameObject*)>, std::function<GameObject*()> get) override {
+        if (!Hit(n) || !Last()) return;
+        res_.found = res_.reference = true;
+        res_.object = get();
+    }
+    void ComponentRefField(const char* n, std::type_index, std::function<bool(Component*)>,
+                           std::function<Component*()> get) override {
+        if (!Hit(n) || !Last()) return;
+        res_.found = res_.reference = true;
+        res_.component = get();
+    }
+    void RecordField(const char* n, std::function<void(FieldVisitor&)> visit) override {
+        if (!Hit(n)) return;
+        if (Last()) {
+            res_.found = true;
+            return;
+        }
+        FieldFinder inner(segs_, at_ + 1, res_);
+        visit(inner);
+    }
+    void ListField(const char* n, std::function<size_t()> size, std::function<void(size_t)>,
+                   std::function<void(FieldVisitor&, size_t)> element) override {
+        if (element_ || segs_[at_].name != n) return;
+        if (segs_[at_].index < 0) {
+            res_.found = true;  // the list itself
+            return;
+        }
+        const auto i = static_cast<size_t>(segs_[at_].index);
+        if (i >= size()) {
+            res_.found = res_.outOfRange = true;
+            return;
+        }
+        FieldFinder el(segs_, at_, res_, true);
+        element(el, i);
+    }
+
+private:
+    bool Hit(const char* n) const { return element_ || (segs_[at_].name == n && segs_[at_].index < 0); }
+    bool Last() const { return at_ + 1 == segs_.size(); }
+    void Leaf(const char* n) {
+        if (Hit(n) && Last()) res_.found = true;
+    }
+
+    const std::vector<Segment>& segs_;
+    size_t at_;
+    FindResult& res_;
+    bool element_;
+};
+
+bool TypeMatches(const Component* c, const std::string& view) {
+    const ComponentTypeInfo* info = FindComponentType(std::type_index(typeid(*c)));
+    return info && (info->fullName == view || info->shortName == view);
+}
+
+bool LiveAndActive(const Component* c) {
+    if (!c->IsAlive() || c->IsDestroyRequested() || !c->gameObject()->activeInHierarchy()) return false;
+    return !c->IsBehaviour() || static_cast<const Behaviour*>(c)->enabled();
+}
+
+// The first live, active component of that type in the loaded scene or the persistent set.
+Component* FindView(const std::string& view, bool& inactiveExists) {
+    Component* found = nullptr;
+    World::ForEachRoot([&](GameObject* root) {
+        std::vector<Transform*> stack{root->transform()};
+        while (!stack.empty() && !found) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            for (auto& c : t->gameObject()->components()) {
+                if (!TypeMatches(c.get(), view)) continue;
+                if (LiveAndActive(c.get())) {
+                    found = c.get();
+                    break;
+                }
+                inactiveExists = true;
+            }
+            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+        }
+    });
+    return found;
+}
+
+// ------------------------------------------------------------ running
+
+class Runner {
+public:
+    Runner(const HostOptions& opts, std::string name) : opts_(opts), name_(std::move(name)) {}
+
+    int Run(const std::string& text) {
+        // Every line is read before anything runs, so a typo on the last line costs no frames.
+        std::vector<Step> steps;
+        std::istringstream in(text);
+        int lineNo = 0;
+        for (std::string raw; std::getline(in, raw);) {
+            ++lineNo;
+            Step st;
+            st.line = lineNo;
+            st.text = Trim(raw);
+            if (st.text.empty() || st.text[0] == '#') continue;
+            std::string error;
+            if (!ParseStep(st, error)) return Fail(st, error);
+            steps.push_back(std::move(st));
+        }
+        for (const Step& st : steps) {
+            std::string error;
+            if (!Execute(st, error)) return Fail(st, error);
+            if (quit_) {
+                Debug::Log(name_ + ":" + std::to_string(st.line) + ": the game quit; the script ends here");
+                return 0;
+            }
+        }
+        return 0;
+    }
+
+private:
+    int Fail(const Step& st, const std::string& why) {
+        Debug::LogError(name_ + ":" + std::to_string(st.line) + ": " + st.text + ": " + why);
+        return 1;
+    }
+
+    // One frame; false once the game asked to quit.
+    bool Frame() {
+        FrameLoop::Step(opts_.dt);
+        if (Application::isQuitRequested()) quit_ = true;
+        return !quit_;
+    }
+    bool Frames(long long n) {
+        for (long long i = 0; i < n; ++i)
+            if (!Frame()) return false;
+        return true;
+    }
+    long long FramesFor(double seconds) const {
+        return static_cast<long long>(std::ceil(seconds / opts_.dt - 1e-9));
+    }
+
+    bool Execute(const Step& st, std::string& error) {
+        const std::string& c = st.cmd;
+        if (c == "frames") {
+            Frames(static_cast<long long>(st.nums[0]));  // stops early when the game quits
+            return true;
+        }
+        if (c == "seconds") {
+            Frames(FramesFor(st.nums[0]));
+            return true;
+        }
+        if (c == "until-log" || c == "until-line") return Until(st, error);
+        if (c == "press") return Press(st.arg, error);
+        if (c == "tap") return Tap(st.nums[0], st.nums[1], error);
+        if (c == "drag") return Drag(st, error);
+        if (c == "key") return Key(st.arg, error);
+        if (c == "screenshot") return Screenshot(st.arg, error);
+        if (c == "advance-clock") {
+            Clock::Advance(st.nums[0]);
+            return true;
+        }
+        if (c == "quit") {
+            Application::Quit(0);
+            quit_ = true;
+            return true;
+        }
+        error = "unknown command";
+        return false;
+    }
+
+    bool Until(const Step& st, std::string& error) {
+        const bool exact = st.cmd == "until-line";
+        const std::string& needle = st.arg;
+        bool seen = false;
+        const int token = Debug::AddLogHook([&](const std::string& text, const std::string&, LogType type) {
+            if (seen) return;
+            seen = exact ? text == needle : Debug::FormatLine(type, text).find(needle) != std::string::npos;
+        });
+        const long long limit = std::max<long long>(1, FramesFor(st.nums[0]));
+        for (long long i = 0; i < limit && !seen; ++i)
+            if (!Frame()) break;
+        Debug::RemoveLogHook(token);
+        if (seen || quit_) return true;
+        std::ostringstream os;
+        os << (exact ? "no message was exactly" : "no line contained") << " \"" << needle << "\" within "
+           << st.nums[0] << " s of game time";
+        error = os.str();
+        return false;
+    }
+
+    bool Press(const std::string& arg, std::string& error) {
+        const auto dot = arg.find('.');
+        const std::string view = arg.substr(0, dot);
+        std::vector<Segment> path;
+        if (!ParseFieldPath(arg.substr(dot + 1), path)) {
+            error = "'" + arg.substr(dot + 1) + "' is not a field path";
+            return false;
+        }
+        bool inactive = false;
+        Component* v = FindView(view, inactive);
+        if (!v) {
+            if (!FindComponentType(view))
+                error = "no component type is registered as '" + view + "'";
+            else
+                error = inactive ? "the " + view + " is not active" : "no live " + view;
+            return false;
+        }
+        FindResult res;
+        FieldFinder finder(path, 0, res);
+        v->Reflect(finder);
+        const std::string field = arg.substr(dot + 1);
+        if (!res.found) {
+            error = view + " has no field '" + field + "'";
+            return false;
+        }
+        if (res.outOfRange) {
+            error = view + "." + field + ": the list is shorter";
+            return false;
+        }
+        if (!res.reference) {
+            error = view + "." + field + " is not a reference to something pressable";
+            return false;
+        }
+        GameObject* target = res.component ? res.component->gameObject() : res.object;
+        if (!target) {
+            error = view + "." + field + " is not set";
+            return false;
+        }
+        IPressable* p = res.component ? dynamic_cast<IPressable*>(res.component) : nullptr;
+        for (size_t i = 0; !p && i < target->components().size(); ++i)
+            p = dynamic_cast<IPressable*>(target->components()[i].get());
+        if (!p) {
+            error = view + "." + field + " ('" + target->name() + "') is not a button";
+            return false;
+        }
+        if (!target->activeInHierarchy()) {
+            error = view + "." + field + " ('" + target->name() + "') is inactive";
+            return false;
+        }
+        std::string why;
+        if (!p->CanPress(why)) {
+            error = view + "." + field + " cannot be pressed" + (why.empty() ? std::string() : ": " + why);
+            return false;
+        }
+        p->Press();
+        Frame();
+        return true;
+    }
+
+    static Vector2 ToScreen(double x, double y) {
+        return {static_cast<float>(x * Screen::width() / Screen::kVirtualWidth),
+                static_cast<float>(y * Screen::height() / Screen::kVirtualHeight)};
+    }
+    static bool InputWorks(std::string& error) {
+        if (!script_detail::g_inputMissing) return true;
+        error = "input is not available in this build";
+        return false;
+    }
+
+    bool Tap(double x, double y, std::string& error) {
+        auto& in = Script::Input();
+        const Vector2 p = ToScreen(x, y);
+        in.down(p);
+        if (!InputWorks(error)) return false;
+        if (!Frame()) return true;
+        in.up(p);
+        Frame();
+        return true;
+    }
+
+    bool Drag(const Step& st, std::string& error) {
+        auto& in = Script::Input();
+        const Vector2 a = ToScreen(st.nums[0], st.nums[1]), b = ToScreen(st.nums[2], st.nums[3]);
+        in.down(a);
+        if (!InputWorks(error)) return false;
+        if (!Frame()) return true;
+        const long long n = std::max<long long>(1, FramesFor(st.nums[4]));
+        for (long long i = 1; i <= n; ++i) {
+            in.move(Vector2::Lerp(a, b, static_cast<float>(i) / static_cast<float>(n)));
+            if (!Frame()) return true;
+        }
+        in.up(b);
+        Frame();
+        return true;
+    }
+
+    bool Key(const std::string& name, std::string& error) {
+        auto& in = Script::Input();
+        in.key(name, true);
+        if (!InputWorks(error)) return false;
+        if (!Frame()) return true;
+        in.key(name, false);
+        Frame();
+        return true;
+    }
+
+    bool Screenshot(const std::string& file, std::string& error) {
+        const std::string& data = Paths::PersistentDataPath();
+        const std::string full = JoinPath(data, file);
+        if (!IsInsideFolder(data, full)) {
+            error = "'" + file + "' is outside the data folder " + data;
+            return false;
+        }
+        auto& shot = Automation::Screenshot();
+        if (!shot) {
+            error = "screenshots are not available in this build";
+            return false;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path(), ec);
+        std::string why;
+        if (!shot(full, why)) {
+            error = "the screenshot failed" + (why.empty() ? std::string() : ": " + why);
+            return false;
+        }
+        Debug::Log("Screenshot saved to " + full);
+        return true;
+    }
+
+    const HostOptions& opts_;
+    std::string name_;
+    bool quit_ = false;
+};
+
+}  // namespace
+
+int Script::Run(const std::string& text, const HostOptions& opts, const std::string& name) {
+    return Runner(opts, name).Run(text);
+}
+
+int Script::RunFile(const HostOptions& opts) {
+    std::string text;
+    if (!ReadFile(opts.scriptFile, text)) {
+        Debug::LogError("Cannot read the script file " + opts.scriptFile);
+        return 2;
+    }
+    return Run(text, opts, std::filesystem::path(opts.scriptFile).filename().string());
+}
+
+namespace {
+Script::InputSink EngineInput() {
+    Script::InputSink s;
+    s.down = [](const Vector2& p) { engine::Input::InjectPointerDown(p); };
+    s.move = [](const Vector2& p) { engine::Input::InjectPointerMove(p); };
+    s.up = [](const Vector2& p) { engine::Input::InjectPointerUp(p); };
+    s.key = [](const std::string& k, bool down) { engine::Input::InjectKey(k, down); };
+    return s;
+}
+
+// The headless host runs scripts through this runner whenever it is linked in.
+const bool g_installed = [] {
+    Host::ScriptRunner() = [](const HostOptions& opts) { return Script::RunFile(opts); };
+    return true;
+}();
+}  // namespace
+
+Script::InputSink& Script::Input() {
+    static InputSink sink = EngineInput();
+    return sink;
+}
+
+void Script::ResetInput() { Input() = EngineInput(); }
+
+}  // namespace engine
