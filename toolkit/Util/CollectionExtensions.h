@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -59,8 +60,12 @@ public:
     static std::vector<double> ToDoubleList(std::string_view s, char separator = ',');
     static std::vector<long long> ToLongList(std::string_view s, char separator = ',');
 
+    // Absent or empty collection.
     template <class C>
-    static bool IsNullOrEmpty(const C* collection) { return !collection || collection->empty(); }
+        requires(!std::is_same_v<C, char> && requires(const C& c) { c.empty(); })
+    static bool IsNullOrEmpty(const C* collection) {
+        return !collection || collection->empty();
+    }
 
     template <class C>
     static bool IsWithinRange(const C* src, long long index) {

@@ -35,14 +35,19 @@ namespace Korvane::Util {
 
 class IPoolObject;
 
-// What a pooled object sees of its pool.
+// What a pooled object sees of its pool. Items that are not of the pool's type count as absent.
+// (A pool's own typed operations hide these; reach them through an IPoolBase reference.)
 class IPoolBase {
 public:
     virtual ~IPoolBase() = default;
-    // Items that are not of the pool's type count as absent.
-    virtual bool Contains(IPoolObject* item) = 0;
-    virtual void Return(IPoolObject* item) = 0;
-    virtual void Terminate(IPoolObject* item) = 0;
+    bool Contains(IPoolObject* item) { return PoolContains(item); }
+    void Return(IPoolObject* item) { PoolReturn(item); }
+    void Terminate(IPoolObject* item) { PoolTerminate(item); }
+
+protected:
+    virtual bool PoolContains(IPoolObject* item) = 0;
+    virtual void PoolReturn(IPoolObject* item) = 0;
+    virtual void PoolTerminate(IPoolObject* item) = 0;
 };
 
 // Implemented by objects that want to know about their pool.
@@ -208,12 +213,11 @@ public:
 
     static bool IsTrueNull(const T* obj) { return obj == nullptr; }
 
-    // IPoolBase
-    bool Contains(IPoolObject* item) override { return Contains(AsT(item)); }
-    void Return(IPoolObject* item) override { Return(AsT(item)); }
-    void Terminate(IPoolObject* item) override { Terminate(AsT(item)); }
-
 protected:
+    bool PoolContains(IPoolObject* item) override { return Contains(AsT(item)); }
+    void PoolReturn(IPoolObject* item) override { Return(AsT(item)); }
+    void PoolTerminate(IPoolObject* item) override { Terminate(AsT(item)); }
+
     struct DeferPrepare {};
     // Stores the functions without creating anything; the subclass calls Setup.
     PoolBase(DeferPrepare, T* origin, Generator generator, Terminator terminator)
