@@ -208,6 +208,11 @@ TEST(ShuffleTest, SeededHalvesSwapAndTheGeneratorIsLeftAlone) {
     CollectionExtensions::Shuffle(unseeded);
     EXPECT_EQ(engine::Random::State(), before);
 
+    auto fy = Iota(4);
+    CollectionExtensions::FisherYatesShuffle(fy, 8);
+    EXPECT_NE(fy[3], 3);  // the last item always moves
+    EXPECT_EQ(engine::Random::State(), before);
+
     std::vector<int> one{9};
     CollectionExtensions::Shuffle(one, 3);
     EXPECT_EQ(one, std::vector<int>{9});

@@ -107,6 +107,25 @@ public:
         Shuffle(std::span<T>(list), seed);
     }
 
+    // Fisher-Yates with the same seeding and generator restore as Shuffle; the drawn index is
+    // never the last one itself, so the last item always moves.
+    template <class T>
+    static void FisherYatesShuffle(std::span<T> list, std::optional<int> seed = std::nullopt) {
+        if (list.size() < 2) return;
+        const engine::RandomState saved = engine::Random::State();
+        engine::Random::InitState(seed ? *seed : DefaultSeed());
+        for (int n = static_cast<int>(list.size()); n > 1; --n) {
+            int k = engine::Random::Range(0, n);
+            if (k == n - 1) k = n - 2;
+            std::swap(list[static_cast<size_t>(k)], list[static_cast<size_t>(n - 1)]);
+        }
+        engine::Random::SetState(saved);
+    }
+    template <class T>
+    static void FisherYatesShuffle(std::vector<T>& list, std::optional<int> seed = std::nullopt) {
+        FisherYatesShuffle(std::span<T>(list), seed);
+    }
+
 private:
     // The low 32 bits of the UTC time in ticks.
     static int DefaultSeed();
