@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/resources/Resources.h"
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -52,4 +53,16 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
     return clip;
 }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+// Clips load through engine::Resources like every other asset.
+const bool kClipLoaderRegistered = RegisterAssetLoader<AudioClip>(
+    {".wav", ".ogg"}, [](const std::string& fullPath, const std::string& resourcePath) {
+        auto clip = AudioClip::LoadFile(fullPath);
+        if (clip) clip->SetResourcePath(resourcePath);
+        return clip;
+    });
+}  // namespace
 }  // namespace engine
