@@ -46,10 +46,11 @@ void Moved(PointerEventData& e, const Vector2& pos) {
         if (e.useDragThreshold && (pos - e.pressPosition).sqrMagnitude() < t * t) return;
         ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
         e.dragging = true;
-        // A drag taken by something else than the pressed object cancels the press and its click.
+        // Once dragging, the gesture is no tap any more: no click. A press held by something else
+        // than the drag handler (a button in a scroll view) is released now.
+        e.eligibleForClick = false;
         if (GameObject* press = e.pointerPress.get(); press && press != drag) {
             ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-            e.eligibleForClick = false;
             e.pointerPress = nullptr;
         }
     }
