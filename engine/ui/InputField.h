@@ -41,4 +41,6 @@ private:
     std::string text_;
 };
 
+using TMP_InputField = InputField;
+
 }  // namespace engine

@@ -125,4 +125,8 @@ private:
     int rasterBuilds_ = 0;
 };
 
+// The names ported code uses for the same label.
+using TextMeshProUGUI = Text;
+using TMP_Text = Text;
+
 }  // namespace engine
