@@ -40,10 +40,18 @@ public:
     static void InjectPointerMove(const Vector2& topLeftPixels);
     static void InjectPointerUp(const Vector2& topLeftPixels);
     static void InjectKey(const std::string& name, bool down);
+    // Typed text (UTF-8), as a keyboard or an on-screen keyboard delivers it; read by input fields.
+    static void InjectText(const std::string& utf8);
+    // Text typed this frame.
+    static const std::string& inputString();
 
     // Frame loop: turns queued events into this frame's state.
     static void Sample();
     static void Reset();
+    // Adds Sample to the frame loop's input phase, ahead of everything else there (again after
+    // FrameLoop::ResetSystems). Runs at start-up on its own.
+    static void Install();
+    static constexpr int kSampleOrder = -1000;
 };
 
 }  // namespace engine
