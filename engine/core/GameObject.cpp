@@ -158,6 +158,12 @@ GameObject* GameObject::ParentObject() const {
 
 Scene* GameObject::scene() const { return transform_->root()->scene_; }
 
+void GameObject::SetLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnLayerChanged();
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;

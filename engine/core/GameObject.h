@@ -37,6 +37,11 @@ public:
     virtual bool IsBehaviour() const { return false; }
     // Colliders and renderers follow the activation of their object.
     virtual void OnActivationChanged(bool /*activeAndEnabled*/) {}
+    // Called when the object's layer changes.
+    virtual void OnLayerChanged() {}
+    // Called whenever the object's transform (or an ancestor) moves, while the transform has move
+    // watchers (Transform::AddMoveWatcher); colliders use it instead of polling every transform.
+    virtual void OnTransformMoved() {}
 
 protected:
     void DestroyNow() override;
@@ -118,7 +123,7 @@ public:
     void SetActive(bool value);
 
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& t) const { return tag_ == t; }

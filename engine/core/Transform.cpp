@@ -15,6 +15,9 @@ void Transform::MarkDirty() {
         t->dirty_ = true;
         t->version_++;
         t->OnTransformChanged();
+        if (t->moveWatchers_ && t->gameObject())
+            for (auto& c : t->gameObject()->components())
+                if (c) c->OnTransformMoved();
         for (Transform* c : t->children_) stack.push_back(c);
     }
 }

@@ -78,6 +78,11 @@ public:
 
     // Bumped whenever this transform or an ancestor moves; renderers and colliders compare it.
     uint32_t version() const { return version_; }
+    // While a transform has move watchers, every move calls OnTransformMoved on its object's components.
+    void AddMoveWatcher() { ++moveWatchers_; }
+    void RemoveMoveWatcher() {
+        if (moveWatchers_) --moveWatchers_;
+    }
 
 protected:
     // Subclasses (rect transforms) hear of hierarchy and value changes.
@@ -102,6 +107,7 @@ private:
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
     uint32_t version_ = 0;
+    uint32_t moveWatchers_ = 0;
     void Recompute() const;
 };
 

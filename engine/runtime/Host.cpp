@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/PlatformConfig.h"
 
@@ -45,6 +46,7 @@ bool Host::Prepare(const HostOptions& opts, std::string& error) {
         return false;
     }
     if (opts.seed) Random::InitState(static_cast<int>(*opts.seed));
+    Physics::Install();
     if (opts.headless) {
         DateTime start = opts.now ? DateTime::ParseExactOrMin(*opts.now, kStoredDateFormat) : Clock::Now();
         Clock::SetFixed(start);
