@@ -110,11 +110,11 @@ std::vector<Vector3> CapsulePoints(Vector3 half) {
     float cy = std::max(0.0f, half.y - r);
     std::vector<Vector3> pts;
     for (int cap = -1; cap <= 1; cap += 2)
-        for (int lat = -3; lat <= 3; ++lat) {
-            float phi = lat * (Mathf::PI / 2.0f) / 3.0f;  // -90..90 degrees
+        for (int lat = -6; lat <= 6; ++lat) {
+            float phi = lat * (Mathf::PI / 2.0f) / 6.0f;  // -90..90 degrees
             float ry = std::sin(phi), rr = std::cos(phi);
-            for (int lon = 0; lon < 24; ++lon) {
-                float a = 2.0f * Mathf::PI * lon / 24;
+            for (int lon = 0; lon < 32; ++lon) {
+                float a = 2.0f * Mathf::PI * lon / 32;
                 pts.push_back({std::cos(a) * rr * half.x, cap * cy + ry * r, std::sin(a) * rr * half.z});
             }
         }
