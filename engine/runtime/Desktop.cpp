@@ -60,6 +60,15 @@ int Desktop::Run(const HostOptions&) {
         std::fprintf(stderr, "ashgrove: no display available (%s); run with --headless\n", SDL_GetError());
         return 1;
     }
+    // Without a window system SDL falls back to drivers that draw nowhere; only take them on request.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string drv = driver ? driver : "";
+    if ((drv == "offscreen" || drv == "dummy" || drv == "evdev") && !std::getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        std::fprintf(stderr, "ashgrove: no display available (only SDL's %s video driver); run with --headless\n",
+                     drv.c_str());
+        return 1;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         Debug::LogWarning(std::string("No audio device (") + SDL_GetError() + "); the game plays silent");
 
