@@ -38,6 +38,11 @@ struct State {
         std::list<std::string>::iterator pos;
     };
     std::unordered_map<std::string, Entry> cache;
+    ~State() {
+        cache.clear();
+        for (auto& [k, f] : faces)
+            if (f) TTF_CloseFont(f);
+    }
 };
 State& S() {
     static State s;

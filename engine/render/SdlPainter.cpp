@@ -17,9 +17,10 @@ namespace engine {
 namespace {
 
 uint64_t g_nextTextureId = 0;
+// Never destroyed: textures held by other statics may be freed after this file's statics.
 std::unordered_set<SdlPainter*>& LivePainters() {
-    static std::unordered_set<SdlPainter*> s;
-    return s;
+    static auto* s = new std::unordered_set<SdlPainter*>();
+    return *s;
 }
 const char g_family = 0;
 
