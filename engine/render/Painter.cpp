@@ -28,6 +28,10 @@ void Painter::DrawTexture(const Texture& tex, const Rect& dst, const Color& tint
     DrawTexture(tex, Rect{0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())}, q, tint);
 }
 
+void Painter::FillTriangles(const Vector2* points, int count, const Color& c) {
+    for (int i = 0; i + 2 < count; i += 3) FillPolygon(points + i, 3, c);
+}
+
 int AddDrawPass(int order, DrawPass pass) {
     int t = ++g_nextToken;
     Passes().push_back({t, order, std::move(pass)});

@@ -48,9 +48,13 @@ public:
     virtual void FillCircle(const Vector2& center, float radius, const Color& c) = 0;
     virtual void FillRing(const Vector2& center, float innerRadius, float outerRadius, const Color& c) = 0;
     // A pie or ring sector from `startDeg` sweeping `sweepDeg` (clockwise on screen), for radial fills.
+    // Angles in degrees: 0 points right (+x), 90 points down (+y on screen).
     virtual void FillSector(const Vector2& center, float innerRadius, float outerRadius, float startDeg,
                             float sweepDeg, const Color& c) = 0;
     virtual void FillPolygon(const Vector2* points, int count, const Color& c) = 0;  // convex
+    // Triangles (count is a multiple of 3) filled edge to edge without soft rims, so shapes made
+    // of many triangles show no seams. The default draws each as a polygon.
+    virtual void FillTriangles(const Vector2* points, int count, const Color& c);
     virtual void DrawLine(const Vector2& a, const Vector2& b, float thickness, const Color& c) = 0;
     // Draws the `src` rectangle of `tex` (texture pixels) onto the quad `dst` (corners top-left,
     // top-right, bottom-right, bottom-left), multiplied by `tint`.
@@ -69,6 +73,9 @@ public:
 
     // Reads back what was drawn (for screen captures).
     virtual bool ReadPixels(PixelBuffer& out) = 0;
+
+    // Painters returning the same value can draw each other's textures (assets cache by it).
+    virtual const void* TextureFamily() const { return this; }
 };
 
 // The painter of the current frame's target (null when nothing draws, e.g. headless without a capture).

@@ -1,0 +1,103 @@
+#include "engine/render/Material.h"
+
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+namespace {
+bool ColorFromJson(const nlohmann::ordered_json& j, Color& out) {
+    if (j.is_string()) return TryParseHtmlString(j.get<std::string>(), out);
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        for (auto& e : j)
+            if (!e.is_number()) return false;
+        out = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+        return true;
+    }
+    if (j.is_object() && j.contains("r")) {
+        out = Color(j.value("r", 0.0f), j.value("g", 0.0f), j.value("b", 0.0f), j.value("a", 1.0f));
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+Material::Material() : Material(Color::white()) {}
+Material::Material(Color color) { colors_["_Color"] = color; }
+
+std::shared_ptr<Material> Material::Create(Color color) { return std::make_shared<Material>(color); }
+
+std::shared_ptr<Material> Material::Clone() const {
+    auto m = std::make_shared<Material>();
+    m->floats_ = floats_;
+    m->colors_ = colors_;
+    m->textures_ = textures_;
+    m->shaderName = shaderName;
+    m->renderQueue = renderQueue;
+    m->SetName(name().ends_with(" (Instance)") ? name() : name() + " (Instance)");
+    return m;
+}
+
+bool Material::HasProperty(const std::string& name) const {
+    return floats_.count(name) || colors_.count(name) || textures_.count(name);
+}
+
+Color Material::GetColor(const std::string& name) const {
+    auto it = colors_.find(name);
+    if (it != colors_.end()) return it->second;
+    return name == "_Color" ? Color::white() : Color::clear();
+}
+
+void Material::SetColor(const std::string& name, const Color& c) { colors_[name] = c; }
+
+float Material::GetFloat(const std::string& name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Material::SetFloat(const std::string& name, float v) { floats_[name] = v; }
+
+std::shared_ptr<Sprite> Material::GetTexture(const std::string& name) const {
+    auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void Material::SetTexture(const std::string& name, std::shared_ptr<Sprite> tex) { textures_[name] = std::move(tex); }
+
+void Material::Reflect(FieldVisitor& v) {
+    Color c = color();
+    v.Field("color", c);
+    v.Field("shader", shaderName);
+    v.Field("renderQueue", renderQueue);
+    nlohmann::ordered_json props = nlohmann::ordered_json::object();
+    if (!v.reading()) {
+        for (auto& [k, f] : floats_) props[k] = f;
+        for (auto& [k, col] : colors_)
+            if (k != "_Color") props[k] = {col.r, col.g, col.b, col.a};
+    }
+    v.Field("properties", props);
+    if (v.reading()) {
+        SetColor(c);
+        if (props.is_object())
+            for (auto& [k, val] : props.items()) {
+                Color pc;
+                if (val.is_number()) floats_[k] = val.get<float>();
+                else if (ColorFromJson(val, pc)) colors_[k] = pc;
+            }
+    }
+}
+
+bool MaterialPropertyBlock::GetColor(const std::string& name, Color& out) const {
+    auto it = colors_.find(name);
+    if (it == colors_.end()) return false;
+    out = it->second;
+    return true;
+}
+
+bool MaterialPropertyBlock::GetFloat(const std::string& name, float& out) const {
+    auto it = floats_.find(name);
+    if (it == floats_.end()) return false;
+    out = it->second;
+    return true;
+}
+
+}  // namespace engine

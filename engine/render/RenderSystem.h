@@ -1,0 +1,21 @@
+#pragma once
+// The render module's frame work: particles advance in the animation phase; in the render phase
+// the current painter (the desktop window) is cleared and every draw pass runs. The world pass
+// (draw pass 0) draws, for every enabled camera by depth, the visible renderers on its layers.
+#include "engine/render/Painter.h"
+
+namespace engine {
+
+class Camera;
+
+class RenderSystem {
+public:
+    // Adds the frame systems (again after FrameLoop::ResetSystems); done at start-up already.
+    static void Install();
+    // The world pass: all cameras into `p`.
+    static void DrawWorld(Painter& p);
+    // One camera's renderers into `p` (clears its viewport as its clear flags say).
+    static void DrawCamera(const Camera& cam, Painter& p);
+};
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#pragma once
+// World renderers. Each draws itself through a camera's projection into the painter:
+// mesh shapes (outlined discs, heads with eyes, boxes, stars...), sprites, 3D text labels.
+// Flat shape kinds lie on the object's local x-z plane (the ground), so a top-down camera shows a
+// disc as a disc and a tilted one as an ellipse.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class Camera;
+class Painter;
+class Sprite;
+
+// One camera's projection onto the painter, for the renderers of one world pass.
+struct WorldView {
+    Painter* painter = nullptr;
+    const Camera* camera = nullptr;
+    Matrix4x4 view, proj, viewProj;
+    Rect pixelRect;  // bottom-left origin
+    float screenHeight = 0;
+
+    static WorldView For(const Camera& cam, Painter& painter);
+    // World point to painter pixels (top-left origin); false when behind the camera.
+    bool Project(const Vector3& world, Vector2& out) const;
+    // Distance in front of the camera along its forward axis.
+    float Depth(const Vector3& world) const;
+    float PixelsPerUnitAt(float depth) const;
+};
+
+class Renderer : public Component {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e) { enabled_ = e; }
+    // Enabled, alive and on an active object.
+    bool isVisible() const;
+    int sortingOrder = 0;
+
+    // The material as shared (an asset); null draws as white.
+    const std::shared_ptr<Material>& sharedMaterial() const { return shared_; }
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+    // This renderer's own copy, made from the shared one on first use.
+    Material* material();
+    void SetMaterial(std::shared_ptr<Material> m);
+    bool hasMaterialInstance() const { return instance_ != nullptr; }
+
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+
+    // What draws: the instance, else the shared material, with the property block on top.
+    Color EffectiveColor(const std::string& name = "_Color") const;
+    float EffectiveFloat(const std::string& name) const;
+
+    virtual void Draw(const WorldView& view) = 0;
+    virtual Vector3 SortPosition() const;
+
+    // Every renderer that exists (visible or not), in creation order.
+    static const std::vector<Renderer*>& All();
+
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    bool enabled_ = true;
+    std::shared_ptr<Material> shared_;
+    std::shared_ptr<Material> instance_;
+    MaterialPropertyBlock block_;
+};
+
+enum class MeshKind { Disc, Capsule, Box, Quad, Sphere, Ring, Star, Diamond, HeadDisc };
+
+struct MeshShape {
+    MeshKind kind = MeshKind::Disc;
+    // Local size: x across, z along the forward axis, y the height (boxes and capsules).
+    Vector3 size{1, 1, 1};
+    float innerRatio = 0.55f;  // ring hole or star inner radius, relative to the outer
+    int points = 5;            // star points
+    Color eyeColor = Color::white();
+    Color pupilColor = Color::black();
+    void Reflect(FieldVisitor& v);
+};
+
+class MeshRenderer : public Renderer {
+public:
+    MeshShape shape;
+    void Draw(const WorldView& view) override;
+    void Reflect(FieldVisitor& v) override;
+};
+
+// Same drawing as a mesh renderer (the game's skinned meshes are shapes too).
+class SkinnedMeshRenderer : public MeshRenderer {};
+
+class SpriteRenderer : public Renderer {
+public:
+    std::shared_ptr<Sprite> sprite;
+    Color color = Color::white();
+    bool flipX = false;
+    bool flipY = false;
+    // Drawn on the local x-y plane, centred (0.5, 0.5 pivot).
+    Vector2 pivot{0.5f, 0.5f};
+    void Draw(const WorldView& view) override;
+    void Reflect(FieldVisitor& v) override;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                        LowerLeft, LowerCenter, LowerRight };
+
+// A text label placed in the world, always facing the screen. Line height in world units is
+// fontSize * characterSize / 10, times the object's scale.
+class TextMesh : public Renderer {
+public:
+    std::string text;
+    int fontSize = 10;
+    float characterSize = 1.0f;
+    Color color = Color::white();
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+    bool bold = false;
+    void Draw(const WorldView& view) override;
+    void Reflect(FieldVisitor& v) override;
+};
+
+// Draws a mesh shape at a world transform (particles and tools use it).
+void DrawShape(const WorldView& view, const MeshShape& shape, const Matrix4x4& localToWorld, const Color& color,
+               float outlineWidth, const Color& outlineColor);
+
+}  // namespace engine

@@ -1,0 +1,489 @@
+#include "engine/render/SdlPainter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/render/Fonts.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t g_nextTextureId = 0;
+// Never destroyed: textures held by other statics may be freed after this file's statics.
+std::unordered_set<SdlPainter*>& LivePainters() {
+    static auto* s = new std::unordered_set<SdlPainter*>();
+    return *s;
+}
+const char g_family = 0;
+
+SDL_Color ToSdl(const Color& c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return SDL_Color{b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+SDL_Vertex V(const Vector2& p, SDL_Color c, float u = 0, float v = 0) {
+    return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{u, v}};
+}
+
+int SegmentsFor(float radius, float sweepDeg = 360.0f) {
+    int full = std::clamp(static_cast<int>(std::ceil(radius * 0.9f)) + 12, 16, 160);
+    return std::max(3, static_cast<int>(std::ceil(full * std::fabs(sweepDeg) / 360.0f)));
+}
+
+// Outward unit normals averaged at each vertex of a convex polygon (either winding).
+void RimOffsets(const Vector2* pts, int n, std::vector<Vector2>& out) {
+    out.assign(static_cast<size_t>(n), Vector2{0, 0});
+    float area = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vector2& a = pts[i];
+        const Vector2& b = pts[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    float sign = area >= 0 ? 1.0f : -1.0f;
+    for (int i = 0; i < n; ++i) {
+        const Vector2& prev = pts[(i + n - 1) % n];
+        const Vector2& cur = pts[i];
+        const Vector2& next = pts[(i + 1) % n];
+        auto normal = [sign](Vector2 d) {
+            float len = std::sqrt(d.x * d.x + d.y * d.y);
+            if (len < 1e-6f) return Vector2{0, 0};
+            return Vector2{d.y / len * sign, -d.x / len * sign};
+        };
+        Vector2 n1 = normal(cur - prev), n2 = normal(next - cur);
+        Vector2 m{n1.x + n2.x, n1.y + n2.y};
+        float len = std::sqrt(m.x * m.x + m.y * m.y);
+        if (len < 1e-6f) continue;
+        m = {m.x / len, m.y / len};
+        // Keep the rim half a pixel wide along each edge, bounded at sharp corners.
+        float cosHalf = std::max(0.35f, m.x * n2.x + m.y * n2.y);
+        out[static_cast<size_t>(i)] = {m.x / cosHalf, m.y / cosHalf};
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- setup
+
+bool EnsureSdlForDrawing(std::string* error) {
+    static bool ok = false;
+    static std::string why;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        // SDL_Init(0) brings up only the core: no video driver, so this works without a display.
+        if (SDL_Init(0) != 0) {
+            why = std::string("SDL cannot start: ") + SDL_GetError();
+        } else if (!TTF_WasInit() && TTF_Init() != 0) {
+            why = std::string("the font engine cannot start: ") + TTF_GetError();
+        } else {
+            IMG_Init(IMG_INIT_PNG);
+            ok = true;
+        }
+    }
+    if (!ok && error) *error = why;
+    return ok;
+}
+
+SDL_Surface* SurfaceFromPixels(const PixelBuffer& px) {
+    if (px.width <= 0 || px.height <= 0 || px.rgba.size() < static_cast<size_t>(px.width) * px.height * 4)
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, px.width, px.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_ConvertPixels(px.width, px.height, SDL_PIXELFORMAT_RGBA32, px.rgba.data(), px.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+    return s;
+}
+
+bool PixelsFromSurface(SDL_Surface* s, PixelBuffer& out) {
+    if (!s) return false;
+    out.width = s->w;
+    out.height = s->h;
+    out.rgba.assign(static_cast<size_t>(s->w) * s->h * 4, 0);
+    SDL_LockSurface(s);
+    int rc = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                               out.rgba.data(), s->w * 4);
+    SDL_UnlockSurface(s);
+    return rc == 0;
+}
+
+namespace {
+// An SDL_RWops that appends to a std::string.
+struct StringSink {
+    std::string* out;
+    Sint64 pos = 0;
+};
+Sint64 SinkSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<StringSink*>(rw->hidden.unknown.data1)->out->size()); }
+Sint64 SinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* s = static_cast<StringSink*>(rw->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? s->pos : static_cast<Sint64>(s->out->size());
+    if (base + offset < 0) return -1;
+    s->pos = base + offset;
+    return s->pos;
+}
+size_t SinkRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t SinkWrite(SDL_RWops* rw, const void* ptr, size_t size, size_t num) {
+    auto* s = static_cast<StringSink*>(rw->hidden.unknown.data1);
+    size_t n = size * num;
+    size_t end = static_cast<size_t>(s->pos) + n;
+    if (s->out->size() < end) s->out->resize(end);
+    std::memcpy(s->out->data() + s->pos, ptr, n);
+    s->pos = static_cast<Sint64>(end);
+    return num;
+}
+int SinkClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+}  // namespace
+
+bool EncodePng(SDL_Surface* s, std::string& bytes, std::string* error) {
+    bytes.clear();
+    if (!s) {
+        if (error) *error = "nothing to encode";
+        return false;
+    }
+    EnsureSdlForDrawing();
+    StringSink sink{&bytes};
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = SinkSize;
+    rw->seek = SinkSeek;
+    rw->read = SinkRead;
+    rw->write = SinkWrite;
+    rw->close = SinkClose;
+    rw->hidden.unknown.data1 = &sink;
+    if (IMG_SavePNG_RW(s, rw, 1) != 0) {
+        if (error) *error = std::string("PNG encoding failed: ") + IMG_GetError();
+        return false;
+    }
+    return !bytes.empty();
+}
+
+bool EncodePng(const PixelBuffer& pixels, std::string& bytes, std::string* error) {
+    SDL_Surface* s = SurfaceFromPixels(pixels);
+    if (!s) {
+        if (error) *error = "empty picture";
+        return false;
+    }
+    bool ok = EncodePng(s, bytes, error);
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool DecodeImageFile(const std::string& path, PixelBuffer& out, std::string* error) {
+    EnsureSdlForDrawing();
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        if (error) *error = std::string("cannot read ") + path + ": " + IMG_GetError();
+        return false;
+    }
+    bool ok = PixelsFromSurface(s, out);
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// ---------------------------------------------------------------- textures
+
+SdlTexture::SdlTexture(SDL_Surface* surface)
+    : surface_(surface), width_(surface ? surface->w : 0), height_(surface ? surface->h : 0), id_(++g_nextTextureId) {}
+
+SdlTexture::~SdlTexture() {
+    for (SdlPainter* p : LivePainters()) p->ForgetTexture(id_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+// ---------------------------------------------------------------- painter
+
+std::unique_ptr<SdlPainter> SdlPainter::CreateSoftware(int w, int h, std::string* error) {
+    if (!EnsureSdlForDrawing(error)) return nullptr;
+    w = std::max(1, w);
+    h = std::max(1, h);
+    std::unique_ptr<SdlPainter> p(new SdlPainter());
+    p->software_ = true;
+    p->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!p->surface_) {
+        if (error) *error = std::string("cannot make a surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    p->renderer_ = SDL_CreateSoftwareRenderer(p->surface_);
+    if (!p->renderer_) {
+        if (error) *error = std::string("cannot make a software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(p->renderer_, SDL_BLENDMODE_BLEND);
+    LivePainters().insert(p.get());
+    return p;
+}
+
+std::unique_ptr<SdlPainter> SdlPainter::CreateForWindow(SDL_Window* window, bool vsync, std::string* error) {
+    if (!EnsureSdlForDrawing(error)) return nullptr;
+    std::unique_ptr<SdlPainter> p(new SdlPainter());
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    p->renderer_ = SDL_CreateRenderer(window, -1, flags);
+    if (!p->renderer_) {
+        Debug::LogWarning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        p->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        p->software_ = true;
+    }
+    if (!p->renderer_) {
+        if (error) *error = std::string("cannot make a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(p->renderer_, SDL_BLENDMODE_BLEND);
+    LivePainters().insert(p.get());
+    return p;
+}
+
+SdlPainter::~SdlPainter() {
+    LivePainters().erase(this);
+    for (auto& [id, t] : uploaded_) SDL_DestroyTexture(t);
+    uploaded_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int SdlPainter::width() const {
+    if (surface_) return surface_->w;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlPainter::height() const {
+    if (surface_) return surface_->h;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+const void* SdlPainter::TextureFamily() const { return &g_family; }
+
+void SdlPainter::Present() { SDL_RenderPresent(renderer_); }
+void SdlPainter::Flush() { SDL_RenderFlush(renderer_); }
+
+void SdlPainter::ForgetTexture(uint64_t id) {
+    auto it = uploaded_.find(id);
+    if (it == uploaded_.end()) return;
+    SDL_DestroyTexture(it->second);
+    uploaded_.erase(it);
+}
+
+SDL_Texture* SdlPainter::Upload(const SdlTexture& t) {
+    auto it = uploaded_.find(t.id());
+    if (it != uploaded_.end()) return it->second;
+    if (!t.surface()) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, t.surface());
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    uploaded_[t.id()] = tex;
+    return tex;
+}
+
+void SdlPainter::Geometry(SDL_Texture* tex, const void* verts, int nVerts, const int* idx, int nIdx) {
+    if (nVerts <= 0) return;
+    SDL_RenderGeometry(renderer_, tex, static_cast<const SDL_Vertex*>(verts), nVerts, idx, nIdx);
+}
+
+void SdlPainter::Clear(const Color& c) {
+    SDL_Color k = ToSdl(c);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+    SDL_RenderClear(renderer_);
+    ApplyClip();
+}
+
+void SdlPainter::FillRect(const Rect& r, const Color& c) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    Vector2 q[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    FillConvex(q, 4, c, false);
+}
+
+void SdlPainter::FillQuad(const Vector2 corners[4], const Color& c) { FillConvex(corners, 4, c, true); }
+
+void SdlPainter::FillPolygon(const Vector2* points, int count, const Color& c) {
+    if (count >= 3) FillConvex(points, count, c, true);
+}
+
+void SdlPainter::FillTriangles(const Vector2* points, int count, const Color& c) {
+    if (count < 3 || c.a <= 0) return;
+    SDL_Color k = ToSdl(c);
+    std::vector<SDL_Vertex> v;
+    v.reserve(static_cast<size_t>(count));
+    for (int i = 0; i + 2 < count; i += 3)
+        for (int j = 0; j < 3; ++j) v.push_back(V(points[i + j], k));
+    Geometry(nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void SdlPainter::FillConvex(const Vector2* pts, int n, const Color& c, bool feather) {
+    if (n < 3 || c.a <= 0) return;
+    SDL_Color k = ToSdl(c);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    if (!feather) {
+        for (int i = 0; i < n; ++i) v.push_back(V(pts[i], k));
+        for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
+        Geometry(nullptr, v.data(), n, idx.data(), static_cast<int>(idx.size()));
+        return;
+    }
+    std::vector<Vector2> off;
+    RimOffsets(pts, n, off);
+    SDL_Color clear = k;
+    clear.a = 0;
+    // Inner polygon pulled in half a pixel, rim from there to half a pixel outside.
+    for (int i = 0; i < n; ++i) v.push_back(V(pts[i] - off[static_cast<size_t>(i)] * 0.5f, k));
+    for (int i = 0; i < n; ++i) v.push_back(V(pts[i] + off[static_cast<size_t>(i)] * 0.5f, clear));
+    for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        idx.insert(idx.end(), {i, j, n + j, i, n + j, n + i});
+    }
+    Geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void SdlPainter::FillCircle(const Vector2& center, float radius, const Color& c) {
+    if (radius <= 0) return;
+    int n = SegmentsFor(radius);
+    std::vector<Vector2> pts(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        float a = 2.0f * Mathf::PI * i / n;
+        pts[static_cast<size_t>(i)] = {center.x + std::cos(a) * radius, center.y + std::sin(a) * radius};
+    }
+    FillConvex(pts.data(), n, c, true);
+}
+
+void SdlPainter::FillRing(const Vector2& center, float innerRadius, float outerRadius, const Color& c) {
+    FillSector(center, innerRadius, outerRadius, 0.0f, 360.0f, c);
+}
+
+void SdlPainter::FillSector(const Vector2& center, float innerRadius, float outerRadius, float startDeg,
+                            float sweepDeg, const Color& c) {
+    if (outerRadius <= 0 || c.a <= 0 || sweepDeg == 0) return;
+    innerRadius = std::clamp(innerRadius, 0.0f, outerRadius);
+    sweepDeg = std::clamp(sweepDeg, -360.0f, 360.0f);
+    int n = SegmentsFor(outerRadius, sweepDeg);
+    SDL_Color k = ToSdl(c);
+    SDL_Color clear = k;
+    clear.a = 0;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    // Rings of vertices at radii: [inner rim outside, inner edge, outer edge, outer rim outside].
+    const float rIn = innerRadius, rOut = outerRadius;
+    const bool hole = rIn > 0.5f;
+    float radii[4] = {std::max(0.0f, rIn - 0.5f), rIn + 0.5f, rOut - 0.5f, rOut + 0.5f};
+    if (radii[2] < radii[1]) radii[1] = radii[2] = (rIn + rOut) * 0.5f;
+    SDL_Color cols[4] = {clear, k, k, clear};
+    if (!hole) {
+        radii[0] = radii[1] = 0;
+        cols[0] = k;
+    }
+    const int rings = 4;
+    for (int i = 0; i <= n; ++i) {
+        float a = (startDeg + sweepDeg * i / n) * Mathf::Deg2Rad;
+        float ca = std::cos(a), sa = std::sin(a);
+        for (int r = 0; r < rings; ++r) v.push_back(V({center.x + ca * radii[r], center.y + sa * radii[r]}, cols[r]));
+    }
+    for (int i = 0; i < n; ++i) {
+        int a = i * rings, b = (i + 1) * rings;
+        for (int r = 0; r + 1 < rings; ++r) {
+            if (!hole && r == 0) continue;
+            idx.insert(idx.end(), {a + r, b + r, b + r + 1, a + r, b + r + 1, a + r + 1});
+        }
+    }
+    Geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void SdlPainter::DrawLine(const Vector2& a, const Vector2& b, float thickness, const Color& c) {
+    Vector2 d = b - a;
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len < 1e-4f || thickness <= 0) return;
+    Vector2 n{-d.y / len * thickness * 0.5f, d.x / len * thickness * 0.5f};
+    Vector2 q[4] = {a + n, b + n, b - n, a - n};
+    FillConvex(q, 4, c, true);
+}
+
+void SdlPainter::DrawTexture(const Texture& tex, const Rect& src, const Vector2 dst[4], const Color& tint) {
+    auto* st = dynamic_cast<const SdlTexture*>(&tex);
+    if (!st || tint.a <= 0 || st->width() <= 0 || st->height() <= 0) return;
+    SDL_Texture* t = Upload(*st);
+    if (!t) return;
+    float w = static_cast<float>(st->width()), h = static_cast<float>(st->height());
+    float u0 = src.x / w, v0 = src.y / h, u1 = (src.x + src.width) / w, v1 = (src.y + src.height) / h;
+    SDL_Color k = ToSdl(tint);
+    SDL_Vertex v[4] = {V(dst[0], k, u0, v0), V(dst[1], k, u1, v0), V(dst[2], k, u1, v1), V(dst[3], k, u0, v1)};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    Geometry(t, v, 4, idx, 6);
+}
+
+void SdlPainter::PushClip(const Rect& r) {
+    Rect c = r;
+    if (!clips_.empty()) {
+        const Rect& o = clips_.back();
+        float x0 = std::max(o.x, r.x), y0 = std::max(o.y, r.y);
+        float x1 = std::min(o.xMax(), r.xMax()), y1 = std::min(o.yMax(), r.yMax());
+        c = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clips_.push_back(c);
+    ApplyClip();
+}
+
+void SdlPainter::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+void SdlPainter::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& c = clips_.back();
+    int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+    int x1 = static_cast<int>(std::ceil(c.xMax())), y1 = static_cast<int>(std::ceil(c.yMax()));
+    SDL_Rect sr{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (sr.w == 0 || sr.h == 0) {
+        // SDL reads an empty rect as "no clipping": clip to a pixel outside the target instead.
+        sr = SDL_Rect{-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+TextureRef SdlPainter::CreateTexture(const PixelBuffer& pixels) {
+    SDL_Surface* s = SurfaceFromPixels(pixels);
+    if (!s) return nullptr;
+    return std::make_shared<SdlTexture>(s);
+}
+
+TextureRef SdlPainter::LoadTexture(const std::string& pngPath) {
+    SDL_Surface* s = IMG_Load(pngPath.c_str());
+    if (!s) return nullptr;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!conv) return nullptr;
+    return std::make_shared<SdlTexture>(conv);
+}
+
+TextureRef SdlPainter::RenderText(std::string_view utf8, const TextStyle& style) { return Fonts::Cached(utf8, style); }
+
+Vector2 SdlPainter::MeasureText(std::string_view utf8, const TextStyle& style) { return Fonts::Measure(utf8, style); }
+
+bool SdlPainter::ReadPixels(PixelBuffer& out) {
+    int w = width(), h = height();
+    if (w <= 0 || h <= 0) return false;
+    SDL_RenderFlush(renderer_);
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+}
+
+}  // namespace engine

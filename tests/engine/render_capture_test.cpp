@@ -1,0 +1,384 @@
+// World rendering through the software painter: shapes, outlines, sorting, culling, text,
+// particles, debug labels and the PNG capture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugLabels.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlPainter.h"
+#include "engine/render/Sprite.h"
+#include "engine/runtime/Automation.h"
+#include "engine/runtime/FrameLoop.h"
+
+using namespace engine;
+
+namespace {
+
+const Color kGround{0.12f, 0.30f, 0.18f, 1};
+const Color kBody{0.95f, 0.55f, 0.15f, 1};
+const Color kHead{0.25f, 0.55f, 0.95f, 1};
+
+Color32 At(const PixelBuffer& p, float x, float y) {
+    int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const uint8_t* o = &p.rgba[(static_cast<size_t>(iy) * p.width + ix) * 4];
+    return {o[0], o[1], o[2], o[3]};
+}
+
+bool Close(Color32 a, Color b, int tol = 6) {
+    Color32 c(b);
+    return std::abs(a.r - c.r) <= tol && std::abs(a.g - c.g) <= tol && std::abs(a.b - c.b) <= tol;
+}
+
+#define EXPECT_COLOR(pixels, x, y, color)                                                                 \
+    do {                                                                                                  \
+        Color32 got_ = At(pixels, x, y);                                                                  \
+        EXPECT_TRUE(Close(got_, color)) << "at (" << (x) << ", " << (y) << ") got " << int(got_.r) << "," \
+                                        << int(got_.g) << "," << int(got_.b);                             \
+    } while (0)
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        FrameLoop::ResetSystems();
+        RenderSystem::Install();
+        Time::Reset();
+        DebugLabels::Reset();
+        Screen::SetSize(360, 640);
+        SceneManager::SetBuildList({{"Empty", [](Scene&) {}}});
+        SceneManager::LoadSceneNow(0);
+    }
+    void TearDown() override {
+        if (textPass_) RemoveDrawPass(textPass_);
+        World::Reset();
+        FrameLoop::ResetSystems();
+        Screen::SetSize(Screen::kVirtualWidth, Screen::kVirtualHeight);
+    }
+
+    // Top-down, 8 units of half height: 40 pixels per unit on a 640-pixel screen.
+    static Camera* TopDown() {
+        auto* go = GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        go->transform()->SetPosition({0, 20, 0});
+        go->transform()->SetEulerAngles({90, 0, 0});
+        auto* cam = go->AddComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 8;
+        cam->backgroundColor = kGround;
+        return cam;
+    }
+
+    static MeshRenderer* Shape(MeshKind kind, Vector3 pos, float size, Color c, float outline = 0,
+                               Color outlineColor = Color::black()) {
+        auto* go = GameObject::Create("Shape");
+        go->transform()->SetPosition(pos);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->shape.kind = kind;
+        r->shape.size = {size, size, size};
+        auto m = Material::Create(c);
+        if (outline > 0) {
+            m->SetFloat("_OutlineWidth", outline);
+            m->SetColor("_OutlineColor", outlineColor);
+        }
+        r->SetSharedMaterial(m);
+        return r;
+    }
+
+    // World (x, z) on the ground to capture pixels (top-left origin).
+    static Vector2 Px(float x, float z) { return {180 + x * 40, 320 - z * 40}; }
+
+    int textPass_ = 0;
+};
+
+TEST_F(RenderTest, CapturedSceneShowsOutlinedDiscsHeadItemsAndText) {
+    TopDown();
+    // A short snake: outlined body discs and a head with eyes looking toward +x.
+    for (int i = 0; i < 4; ++i) Shape(MeshKind::Disc, {-3.0f + i * 0.9f, 0, 2}, 1.2f, kBody, 0.08f);
+    auto* head = Shape(MeshKind::HeadDisc, {0.8f, 0, 2}, 1.5f, kHead, 0.08f);
+    head->sortingOrder = 1;
+    head->transform()->SetEulerAngles({0, 90, 0});
+    Shape(MeshKind::Star, {-2.5f, 0, -1.5f}, 1.2f, Color::yellow(), 0.06f);
+    Shape(MeshKind::Diamond, {0, 0, -1.5f}, 0.8f, Color(0.9f, 0.2f, 0.6f), 0.05f);
+    Shape(MeshKind::Box, {2.5f, 0, -1.5f}, 1.0f, Color(0.6f, 0.6f, 0.65f));
+    Shape(MeshKind::Ring, {2.5f, 0, 2}, 1.2f, Color::white());
+    auto* spriteGo = GameObject::Create("Coin");
+    spriteGo->transform()->SetPosition({2.5f, 0, 5.5f});
+    spriteGo->transform()->SetEulerAngles({90, 0, 0});  // flat on the ground, facing up
+    auto* sr = spriteGo->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Circle(64, Color::white());
+    sr->color = Color(1, 0.85f, 0.2f);
+    auto* labelGo = GameObject::Create("Label");
+    labelGo->transform()->SetPosition({0, 0, 4.5f});
+    auto* label = labelGo->AddComponent<TextMesh>();
+    label->text = "플레이어 1";
+    label->fontSize = 7;
+    label->bold = true;
+    // A panel drawn by a later pass, as the UI does: Korean and Latin text.
+    textPass_ = AddDrawPass(100, [](Painter& p) {
+        p.FillRect({20, 470, 320, 130}, Color(0, 0, 0, 0.55f));
+        TextStyle big{34, true}, small{22, false};
+        auto t1 = p.RenderText("안녕하세요 Ashgrove 123", big);
+        auto t2 = p.RenderText("점수: 4,560 · Score ★", small);
+        ASSERT_TRUE(t1 && t2);
+        p.DrawTexture(*t1, Rect{30, 485, static_cast<float>(t1->width()), static_cast<float>(t1->height())},
+                      Color::white());
+        p.DrawTexture(*t2, Rect{30, 540, static_cast<float>(t2->width()), static_cast<float>(t2->height())},
+                      Color(1, 0.9f, 0.4f));
+    });
+    FrameLoop::Step(1.0 / 60.0);
+    DebugLabels::Label({4, 4, 200, 30}, "fps 60", {16, false}, Color::white());
+    FrameLoop::Step(1.0 / 60.0);
+
+    std::string dir = ::testing::TempDir() + "ashgrove_render_capture";
+    std::filesystem::create_directories(dir);
+    std::string path = dir + "/scene.png";
+    std::string error;
+    ASSERT_TRUE(Automation::Screenshot());
+    ASSERT_TRUE(Automation::Screenshot()(path, error)) << error;
+
+    PixelBuffer png;
+    ASSERT_TRUE(DecodeImageFile(path, png, &error)) << error;
+    ASSERT_EQ(png.width, 360);
+    ASSERT_EQ(png.height, 640);
+
+    // Background, a body disc's centre, its black outline just outside its radius, round in
+    // every direction.
+    EXPECT_COLOR(png, 5, 630, kGround);
+    Vector2 c = Px(-3.0f, 2);
+    EXPECT_COLOR(png, c.x, c.y, kBody);
+    for (int k = 0; k < 8; ++k) {
+        float a = k * Mathf::PI / 4;
+        // Radius 24 px, outline 3.2 px: inside at 21, outline at 25.5, ground beyond 29 (left/down/up
+        // sides only: neighbours overlap to the right).
+        if (std::cos(a) > 0.1f) continue;
+        EXPECT_COLOR(png, c.x + std::cos(a) * 21, c.y + std::sin(a) * 21, kBody);
+        EXPECT_COLOR(png, c.x + std::cos(a) * 25.6f, c.y + std::sin(a) * 25.6f, Color::black());
+        EXPECT_COLOR(png, c.x + std::cos(a) * 29.5f, c.y + std::sin(a) * 29.5f, kGround);
+    }
+    // The head is drawn over the last body disc (higher sorting order) and has white eyes ahead
+    // of its centre (toward +x) with dark pupils.
+    Vector2 h = Px(0.8f, 2);
+    EXPECT_COLOR(png, h.x - 16, h.y, kHead);
+    Vector2 eye = Px(0.8f + 0.17f * 1.5f, 2 + 0.22f * 1.5f);
+    Color32 e = At(png, eye.x - 6, eye.y);
+    EXPECT_GT(e.r + e.g + e.b, 600) << "eye white";
+    Vector2 pupil = Px(0.8f + (0.17f + 0.06f) * 1.5f, 2 - 0.22f * 1.5f);
+    Color32 pu = At(png, pupil.x, pupil.y);
+    EXPECT_LT(pu.r + pu.g + pu.b, 60) << "pupil";
+    // Items in their colours.
+    Vector2 star = Px(-2.5f, -1.5f);
+    EXPECT_COLOR(png, star.x, star.y, Color::yellow());
+    Vector2 dia = Px(0, -1.5f);
+    EXPECT_COLOR(png, dia.x, dia.y, Color(0.9f, 0.2f, 0.6f));
+    Vector2 ring = Px(2.5f, 2);
+    EXPECT_COLOR(png, ring.x, ring.y, kGround);  // the hole
+    EXPECT_COLOR(png, ring.x + 20, ring.y, Color::white());
+    Vector2 coin = Px(2.5f, 5.5f);
+    EXPECT_COLOR(png, coin.x, coin.y, Color(1, 0.85f, 0.2f));
+    // Text: bright pixels inside the panel.
+    int bright = 0;
+    for (int y = 485; y < 530; ++y)
+        for (int x = 30; x < 330; ++x) {
+            Color32 t = At(png, static_cast<float>(x), static_cast<float>(y));
+            if (t.r > 200 && t.g > 200 && t.b > 200) ++bright;
+        }
+    EXPECT_GT(bright, 300);
+}
+
+TEST_F(RenderTest, TiltedPerspectiveCameraShowsGroundDiscsAsEllipses) {
+    auto* go = GameObject::Create("Main Camera");
+    go->transform()->SetPosition({0, 8, -8});
+    go->transform()->SetEulerAngles({45, 0, 0});
+    auto* cam = go->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    cam->backgroundColor = kGround;
+    Shape(MeshKind::Disc, {0, 0, 0}, 2, kBody, 0.1f);
+    Shape(MeshKind::HeadDisc, {2.5f, 0, 0}, 1.5f, kHead, 0.08f);
+    Shape(MeshKind::Box, {-2.5f, 0.5f, 0}, 1, Color(0.6f, 0.6f, 0.65f));
+    Shape(MeshKind::Sphere, {0, 0.5f, 3}, 1, Color::red());
+    Shape(MeshKind::Capsule, {-2.5f, 1, 3}, 1, Color::cyan());
+    std::string dir = ::testing::TempDir() + "ashgrove_render_capture";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(ScreenCapture::CaptureToPng(dir + "/perspective.png"));
+    PixelBuffer px;
+    ASSERT_TRUE(ScreenCapture::CaptureToPixels(px));
+    // The disc at the origin sits at the screen centre, foreshortened: wider than it is tall.
+    Vector3 c = cam->WorldToScreenPoint({0, 0, 0});
+    Vector2 at{c.x, 640 - c.y};
+    EXPECT_COLOR(px, at.x, at.y, kBody);
+    auto extent = [&](float dx, float dy) {
+        int n = 0;
+        while (Close(At(px, at.x + dx * n, at.y + dy * n), kBody)) ++n;
+        return n;
+    };
+    int wide = extent(1, 0), tall = extent(0, 1);
+    EXPECT_GT(wide, tall + 5);
+    float ppu = cam->PixelsPerUnitAt(c.z);
+    EXPECT_NEAR(wide, ppu * 1.0f, 3);  // radius 1, seen square-on across
+}
+
+TEST_F(RenderTest, SortingOrderThenDistanceDecideWhatIsOnTop) {
+    TopDown();
+    auto* low = Shape(MeshKind::Disc, {0, 0, 0}, 2, Color::red());
+    auto* high = Shape(MeshKind::Disc, {0, 0, 0}, 2, Color::blue());
+    high->sortingOrder = 2;
+    low->sortingOrder = 1;
+    // Same order: the one nearer the camera (higher up) is drawn last even if created first.
+    auto* nearer = Shape(MeshKind::Disc, {4, 1, 0}, 2, Color::green());
+    Shape(MeshKind::Disc, {4, 0, 0}, 2, Color::magenta());
+    PixelBuffer px;
+    ASSERT_TRUE(ScreenCapture::CaptureToPixels(px));
+    EXPECT_COLOR(px, 180, 320, Color::blue());
+    EXPECT_COLOR(px, Px(4, 0).x, Px(4, 0).y, Color::green());
+    high->SetEnabled(false);
+    nearer->gameObject()->SetActive(false);
+    ASSERT_TRUE(ScreenCapture::CaptureToPixels(px));
+    EXPECT_COLOR(px, 180, 320, Color::red());
+    EXPECT_COLOR(px, Px(4, 0).x, Px(4, 0).y, Color::magenta());
+}
+
+TEST_F(RenderTest, CullingMaskViewportAndDepthOfCameras) {
+    Camera* cam = TopDown();
+    auto* hidden = Shape(MeshKind::Quad, {0, 0, 0}, 3, Color::red());
+    hidden->gameObject()->SetLayer(5);
+    cam->cullingMask = ~(1 << 5);
+    // A second camera on the right half, drawn after the first (higher depth).
+    auto* go = GameObject::Create("Cam2");
+    go->transform()->SetPosition({0, 20, 0});
+    go->transform()->SetEulerAngles({90, 0, 0});
+    auto* right = go->AddComponent<Camera>();
+    right->orthographic = true;
+    right->orthographicSize = 8;
+    right->rect = {0.5f, 0, 0.5f, 1};
+    right->depth = 1;
+    right->backgroundColor = Color::blue();
+    PixelBuffer px;
+    ASSERT_TRUE(ScreenCapture::CaptureToPixels(px));
+    EXPECT_COLOR(px, 175, 320, kGround);  // left camera: the layer is culled
+    EXPECT_COLOR(px, 300, 10, Color::blue());
+    EXPECT_COLOR(px, 270, 320, Color::red());  // right camera's centre at x = 270
+}
+
+TEST_F(RenderTest, MaterialInstancesAndPropertyBlocks) {
+    auto* r = Shape(MeshKind::Disc, {}, 1, Color::red());
+    auto shared = r->sharedMaterial();
+    r->material()->SetColor(Color::green());
+    EXPECT_EQ(shared->color(), Color::red());
+    EXPECT_EQ(r->EffectiveColor(), Color::green());
+    EXPECT_TRUE(r->hasMaterialInstance());
+    MaterialPropertyBlock block;
+    block.SetFloat("_OutlineWidth", 0.2f);
+    r->SetPropertyBlock(block);
+    EXPECT_FLOAT_EQ(r->EffectiveFloat("_OutlineWidth"), 0.2f);
+    EXPECT_EQ(r->EffectiveColor(), Color::green());
+    r->SetSharedMaterial(Material::Create(Color::blue()));  // a new shared material drops the copy
+    EXPECT_FALSE(r->hasMaterialInstance());
+    EXPECT_EQ(r->EffectiveColor(), Color::blue());
+}
+
+TEST_F(RenderTest, ParticleBurstsLiveTheirLifetimeAndLoop) {
+    auto* go = GameObject::Create("Fx");
+    go->SetActive(false);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main().duration = 0.5f;
+    ps->main().startLifetime = 0.3f;
+    ps->emission().burstCount = 12;
+    go->SetActive(true);  // plays on awake
+    EXPECT_TRUE(ps->isPlaying());
+    FrameLoop::Step(0.1);
+    EXPECT_EQ(ps->particleCount(), 12);
+    for (int i = 0; i < 3; ++i) FrameLoop::Step(0.1);
+    EXPECT_EQ(ps->particleCount(), 0);  // lifetime over
+    EXPECT_TRUE(ps->isEmitting());
+    for (int i = 0; i < 2; ++i) FrameLoop::Step(0.1);
+    EXPECT_FALSE(ps->isEmitting());
+    EXPECT_FALSE(ps->isPlaying());
+
+    ps->main().loop = true;
+    ps->Play();
+    FrameLoop::Step(0.1);
+    for (int i = 0; i < 5; ++i) FrameLoop::Step(0.1);  // the second cycle bursts again
+    EXPECT_EQ(ps->particleCount(), 12);
+    EXPECT_TRUE(ps->isPlaying());
+    ps->Stop(ParticleSystemStopBehavior::StopEmittingAndClear);
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(RenderTest, DebugLabelsShowTheLastFrame) {
+    DebugLabels::Label({0, 0, 100, 20}, "a");
+    EXPECT_EQ(DebugLabels::pendingCount(), 1);
+    FrameLoop::Step(1.0 / 60.0);
+    EXPECT_EQ(DebugLabels::pendingCount(), 0);
+    EXPECT_EQ(DebugLabels::shownCount(), 1);
+    FrameLoop::Step(1.0 / 60.0);
+    EXPECT_EQ(DebugLabels::shownCount(), 0);
+}
+
+TEST(SdlPainterTest, ClipsNestAndRestore) {
+    auto p = SdlPainter::CreateSoftware(64, 64);
+    ASSERT_TRUE(p);
+    p->Clear(Color::black());
+    p->PushClip({0, 0, 32, 64});
+    p->PushClip({16, 0, 48, 32});  // intersects to x 16..32, y 0..32
+    p->FillRect({0, 0, 64, 64}, Color::red());
+    p->PopClip();
+    p->FillRect({0, 48, 64, 16}, Color::green());  // clipped to x < 32
+    p->PopClip();
+    p->FillCircle({48, 48}, 6, Color::blue());
+    PixelBuffer px;
+    ASSERT_TRUE(p->ReadPixels(px));
+    EXPECT_COLOR(px, 20, 10, Color::red());
+    EXPECT_COLOR(px, 10, 10, Color::black());
+    EXPECT_COLOR(px, 40, 10, Color::black());
+    EXPECT_COLOR(px, 10, 56, Color::green());
+    EXPECT_COLOR(px, 40, 56, Color::black());
+    EXPECT_COLOR(px, 48, 48, Color::blue());
+}
+
+TEST(SdlPainterTest, TextMeasuresHangulAndLatinAndCaches) {
+    auto p = SdlPainter::CreateSoftware(8, 8);
+    ASSERT_TRUE(p);
+    TextStyle s{30, false};
+    Vector2 ko = p->MeasureText("안녕하세요", s), en = p->MeasureText("Hello", s);
+    EXPECT_GT(ko.x, 100);
+    EXPECT_GT(en.x, 40);
+    EXPECT_NEAR(ko.y, en.y, 1);
+    EXPECT_NEAR(p->MeasureText("a\nb", s).y, 2 * en.y, 1);
+    EXPECT_EQ(p->MeasureText("", s).x, 0);
+    EXPECT_EQ(p->RenderText("", s), nullptr);
+    auto t = p->RenderText("안녕 Hi", s);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t, p->RenderText("안녕 Hi", s));  // cached
+    EXPECT_NE(t, p->RenderText("안녕 Hi", {30, true}));
+    EXPECT_EQ(t->width(), static_cast<int>(p->MeasureText("안녕 Hi", s).x));
+}
+
+TEST(SpriteTest, ProceduralCircleIsSoftEdgedAndRound) {
+    auto s = Sprite::Circle(32);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->width(), 32);
+    auto alpha = [&](int x, int y) { return s->pixels().rgba[(static_cast<size_t>(y) * 32 + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(16, 16), 255);
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(16, 1), 255);
+    EXPECT_EQ(alpha(1, 16), 255);
+    auto rr = Sprite::RoundedRect(40, 20, 6);
+    EXPECT_TRUE(rr->hasBorder());
+    EXPECT_EQ(Sprite::LoadPng("/nonexistent/file.png"), nullptr);
+}
+
+}  // namespace
