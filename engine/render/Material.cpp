@@ -1,4 +1,8 @@
 #include "engine/render/Material.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/resources/JsonRecord.h"
+#include "engine/resources/Resources.h"
 
 #include "engine/render/Sprite.h"
 
@@ -100,4 +104,23 @@ bool MaterialPropertyBlock::GetFloat(const std::string& name, float& out) const 
     return true;
 }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+// Material assets are ".mat" files holding the material's fields as JSON.
+const bool kMaterialLoaderRegistered = RegisterAssetLoader<Material>(
+    {".mat"}, [](const std::string& fullPath, const std::string& resourcePath) -> std::shared_ptr<Material> {
+        std::string text;
+        if (!ReadFile(fullPath, text)) return nullptr;
+        auto m = Material::Create();
+        if (!FromJson(text, *m)) {
+            Debug::LogError("Material " + resourcePath + ": not a JSON object");
+            return nullptr;
+        }
+        m->SetResourcePath(resourcePath);
+        m->SetName(resourcePath);
+        return m;
+    });
+}  // namespace
 }  // namespace engine

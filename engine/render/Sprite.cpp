@@ -1,4 +1,5 @@
 #include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,5 +117,29 @@ TextureRef Sprite::texture(Painter& painter) const {
     }
     return texture_;
 }
+
+TextureRef Sprite::grayscaleTexture(Painter& painter) const {
+    if (pixels_.width <= 0) return nullptr;
+    if (grayTexture_ && grayFamily_ == painter.TextureFamily()) return grayTexture_;
+    PixelBuffer g = pixels_;
+    for (size_t i = 0; i + 3 < g.rgba.size(); i += 4) {
+        float l = 0.299f * g.rgba[i] + 0.587f * g.rgba[i + 1] + 0.114f * g.rgba[i + 2];
+        auto v = static_cast<uint8_t>(l > 255 ? 255 : l);
+        g.rgba[i] = g.rgba[i + 1] = g.rgba[i + 2] = v;
+    }
+    grayTexture_ = painter.CreateTexture(g);
+    grayFamily_ = painter.TextureFamily();
+    return grayTexture_;
+}
+
+namespace {
+// PNG sprites load through engine::Resources.
+const bool kPngLoaderRegistered = RegisterAssetLoader<Sprite>(
+    {".png"}, [](const std::string& fullPath, const std::string& resourcePath) {
+        auto s = Sprite::LoadPng(fullPath);
+        if (s) s->SetResourcePath(resourcePath);
+        return s;
+    });
+}  // namespace
 
 }  // namespace engine

@@ -42,6 +42,8 @@ public:
 
     // The texture for this painter's family, made on first use.
     TextureRef texture(Painter& painter) const;
+    // A grey copy for disabled looks, made on first use.
+    TextureRef grayscaleTexture(Painter& painter) const;
 
 private:
     PixelBuffer pixels_;
@@ -49,6 +51,8 @@ private:
     float pixelsPerUnit_ = 100.0f;
     mutable TextureRef texture_;
     mutable const void* family_ = nullptr;
+    mutable TextureRef grayTexture_;
+    mutable const void* grayFamily_ = nullptr;
 };
 
 }  // namespace engine

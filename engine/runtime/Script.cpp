@@ -24,11 +24,6 @@
 
 namespace engine {
 
-namespace script_detail {
-// Set by the stand-ins in ScriptInputFallback.cpp when the input module is not linked in.
-extern bool g_inputMissing;
-}  // namespace script_detail
-
 namespace {
 
 constexpr double kDefaultMaxSeconds = 30.0;
@@ -384,9 +379,9 @@ private:
         }
         if (c == "until-log" || c == "until-line") return Until(st, error);
         if (c == "press") return Press(st.arg, error);
-        if (c == "tap") return Tap(st.nums[0], st.nums[1], error);
-        if (c == "drag") return Drag(st, error);
-        if (c == "key") return Key(st.arg, error);
+        if (c == "tap") return Tap(st.nums[0], st.nums[1]);
+        if (c == "drag") return Drag(st);
+        if (c == "key") return Key(st.arg);
         if (c == "screenshot") return Screenshot(st.arg, error);
         if (c == "advance-clock") {
             Clock::Advance(st.nums[0]);
@@ -484,28 +479,21 @@ private:
         return {static_cast<float>(x * Screen::width() / Screen::kVirtualWidth),
                 static_cast<float>(y * Screen::height() / Screen::kVirtualHeight)};
     }
-    static bool InputWorks(std::string& error) {
-        if (!script_detail::g_inputMissing) return true;
-        error = "input is not available in this build";
-        return false;
-    }
 
-    bool Tap(double x, double y, std::string& error) {
+    bool Tap(double x, double y) {
         auto& in = Script::Input();
         const Vector2 p = ToScreen(x, y);
         in.down(p);
-        if (!InputWorks(error)) return false;
         if (!Frame()) return true;
         in.up(p);
         Frame();
         return true;
     }
 
-    bool Drag(const Step& st, std::string& error) {
+    bool Drag(const Step& st) {
         auto& in = Script::Input();
         const Vector2 a = ToScreen(st.nums[0], st.nums[1]), b = ToScreen(st.nums[2], st.nums[3]);
         in.down(a);
-        if (!InputWorks(error)) return false;
         if (!Frame()) return true;
         const long long n = std::max<long long>(1, FramesFor(st.nums[4]));
         for (long long i = 1; i <= n; ++i) {
@@ -517,10 +505,9 @@ private:
         return true;
     }
 
-    bool Key(const std::string& name, std::string& error) {
+    bool Key(const std::string& name) {
         auto& in = Script::Input();
         in.key(name, true);
-        if (!InputWorks(error)) return false;
         if (!Frame()) return true;
         in.key(name, false);
         Frame();

@@ -141,7 +141,7 @@ Rect Image::DrawRectLocal() const {
     Rect r = rectTransform()->rect();
     if (!preserveAspect || !sprite_ || sprite_->width() <= 0 || sprite_->height() <= 0 || r.height <= 0) return r;
     Vector2 pv = rectTransform()->pivot();
-    float spriteRatio = sprite_->width() / sprite_->height();
+    float spriteRatio = static_cast<float>(sprite_->width()) / static_cast<float>(sprite_->height());
     float rectRatio = r.width / r.height;
     if (spriteRatio > rectRatio) {
         float h = r.width / spriteRatio;
@@ -227,7 +227,7 @@ void Image::Draw(UIDrawContext& ctx) {
         DrawFilled(ctx, tex, c);
         return;
     }
-    if (type == Type::Sliced && tex && sprite_->border.sqrMagnitude() > 0) {
+    if (type == Type::Sliced && tex && sprite_->hasBorder()) {
         DrawSliced(ctx, *tex, c);
         return;
     }
@@ -242,7 +242,7 @@ void Image::Draw(UIDrawContext& ctx) {
 void Image::DrawSliced(UIDrawContext& ctx, const Texture& tex, const Color& c) {
     Rect r = rectTransform()->rect();
     const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
-    const Vector4 b = sprite_->border;  // left, bottom, right, top in texture pixels
+    const Vector4 b = sprite_->border();  // left, bottom, right, top in texture pixels
     float l = b.x / pixelsPerUnitMultiplier, bo = b.y / pixelsPerUnitMultiplier, ri = b.z / pixelsPerUnitMultiplier,
           t = b.w / pixelsPerUnitMultiplier;
     // A rect smaller than its borders shrinks them evenly.
@@ -287,12 +287,12 @@ void Image::DrawFilled(UIDrawContext& ctx, const Texture* tex, const Color& c) {
     }
     RadialFillPolygon(fillMethod, fillOrigin, fillAmount_, fillClockwise, fillPoly_);
     if (fillPoly_.size() < 3) return;
-    if (tex && sprite_ && sprite_->pixels()) {
+    if (tex && sprite_ && sprite_->pixels().width > 0) {
         // A copy of the sprite with the unfilled part cleared, made again only when the amount changes.
         float key = std::round(fillAmount_ * 1000.0f) + (fillClockwise ? 0 : 2000) + fillOrigin * 4000 +
                     static_cast<int>(fillMethod) * 20000 + (grayscale() ? 200000 : 0);
         if (!radialTex_ || key != radialKey_ || radialPainter_ != &ctx.painter) {
-            const PixelBuffer& src = *sprite_->pixels();
+            const PixelBuffer& src = sprite_->pixels();
             PixelBuffer px = src;
             for (int y = 0; y < px.height; ++y)
                 for (int x = 0; x < px.width; ++x) {

@@ -81,8 +81,8 @@ public:
 
     void SetNativeSize();
 
-    float preferredWidth() const override { return sprite_ ? sprite_->width() : 0; }
-    float preferredHeight() const override { return sprite_ ? sprite_->height() : 0; }
+    float preferredWidth() const override { return sprite_ ? static_cast<float>(sprite_->width()) : 0; }
+    float preferredHeight() const override { return sprite_ ? static_cast<float>(sprite_->height()) : 0; }
     float minWidth() const override { return 0; }
     float minHeight() const override { return 0; }
 

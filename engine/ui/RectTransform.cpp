@@ -1,4 +1,5 @@
 #include "engine/ui/RectTransform.h"
+#include "engine/resources/Template.h"
 
 #include <cmath>
 
@@ -218,4 +219,12 @@ Rect RectTransformUtility::ScreenRect(const RectTransform* rect) {
     return Rect::MinMaxRect(x0, y0, x1, y1);
 }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+// Templates name rect transforms with a "rect" block.
+const bool kRectKindRegistered = RegisterTransformKind(
+    "rect", &RectTransform::MakeRect, [](Transform& t, FieldVisitor& v) { static_cast<RectTransform&>(t).Reflect(v); });
+}  // namespace
 }  // namespace engine

@@ -165,8 +165,7 @@ TEST_F(UIDrawTest, CanvasesInSortingOrderWithGroupsMasksAndGrey) {
 TEST_F(UIDrawTest, SlicedAndFilledImagesAndNoSpriteRoundedRect) {
     Canvas* c = MakeCanvas();
     PixelBuffer px{30, 30, std::vector<uint8_t>(30 * 30 * 4, 255)};
-    auto sprite = Sprite::FromPixels(px, "frame");
-    sprite->border = {10, 10, 10, 10};
+    auto sprite = Sprite::Create(px, 100.0f, Vector4(10, 10, 10, 10));
     Image* sliced = Box("Sliced", c->transform(), 0, 0, 200, 100, Color::white());
     sliced->SetSprite(sprite);
     sliced->type = Image::Type::Sliced;
