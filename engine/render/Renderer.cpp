@@ -29,16 +29,7 @@ const bool g_enums =
                                  {"Ring", MeshKind::Ring},
                                  {"Star", MeshKind::Star},
                                  {"Diamond", MeshKind::Diamond},
-                                 {"HeadDisc", MeshKind::HeadDisc}}) &&
-    RegisterEnumNames<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft},
-                                   {"UpperCenter", TextAnchor::UpperCenter},
-                                   {"UpperRight", TextAnchor::UpperRight},
-                                   {"MiddleLeft", TextAnchor::MiddleLeft},
-                                   {"MiddleCenter", TextAnchor::MiddleCenter},
-                                   {"MiddleRight", TextAnchor::MiddleRight},
-                                   {"LowerLeft", TextAnchor::LowerLeft},
-                                   {"LowerCenter", TextAnchor::LowerCenter},
-                                   {"LowerRight", TextAnchor::LowerRight}});
+                                 {"HeadDisc", MeshKind::HeadDisc}});  // TextAnchor's names are the UI text's
 
 float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
+#include "engine/math/TextAnchor.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -108,9 +109,6 @@ public:
     void Draw(const WorldView& view) override;
     void Reflect(FieldVisitor& v) override;
 };
-
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
 
 // A text label placed in the world, always facing the screen. Line height in world units is
 // fontSize * characterSize / 10, times the object's scale.

@@ -1,4 +1,5 @@
 #include "engine/runtime/Desktop.h"
+#include "engine/audio/AudioBackend.h"
 
 #include <SDL.h>
 
@@ -71,6 +72,8 @@ int Desktop::Run(const HostOptions&) {
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         Debug::LogWarning(std::string("No audio device (") + SDL_GetError() + "); the game plays silent");
+    else
+        Audio::OpenDevice();  // falls back to the silent backend by itself
 
     SDL_Rect usable{0, 0, 1280, 1024};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
@@ -198,6 +201,7 @@ int Desktop::Run(const HostOptions&) {
     Debug::Log("Desktop window closed after " + std::to_string(frames) + " frames");
     SetCurrentPainter(nullptr);
     painter.reset();
+    Audio::Shutdown();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return rc;

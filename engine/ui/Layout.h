@@ -6,9 +6,9 @@
 #include "engine/math/Math.h"
 #include "engine/ui/RectTransform.h"
 
-namespace engine {
+#include "engine/math/TextAnchor.h"
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+namespace engine {
 
 class ILayoutElement {
 public:
