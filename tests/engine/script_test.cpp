@@ -116,10 +116,11 @@ protected:
                                      }}});
         SceneManager::LoadSceneNow(0);
         opts.dt = 1.0 / 60.0;
+        savedShot_ = Automation::Screenshot();
     }
     void TearDown() override {
         Script::ResetInput();
-        Automation::Screenshot() = nullptr;
+        Automation::Screenshot() = savedShot_;
         Application::ResetQuit();
         Screen::SetSize(Screen::kVirtualWidth, Screen::kVirtualHeight);
         World::Reset();
@@ -127,6 +128,7 @@ protected:
     int Run(const std::string& text) { return Script::Run(text, opts, "t.txt"); }
 
     HostOptions opts;
+    Automation::ScreenshotFn savedShot_;
 };
 
 TEST_F(ScriptTest, FailingLineIsNamedAndNothingRunsOnASyntaxError) {
@@ -251,6 +253,7 @@ TEST_F(ScriptTest, ScreenshotNeedsTheHookAndStaysInTheDataFolder) {
     std::filesystem::create_directories(dir);
     Paths::SetPersistentDataPath(dir);
     Logged log;
+    Automation::Screenshot() = nullptr;
     EXPECT_EQ(Run("screenshot a.png"), 1);
     EXPECT_TRUE(log.Has("[E] t.txt:1: screenshot a.png: screenshots are not available in this build")) << log.All();
 
