@@ -125,8 +125,9 @@ public:
     // Stores and tells OnChangedNickNameEvent; the next save writes it.
     static void SetPlayer_NickName(std::string value);
 
-    // Hook to the scene switcher's change event, set by the scene switcher. Listeners are plain
-    // functions so that removing one finds the very same function again. Unset: no registration.
+    // Hook to the scene switcher's change event, set by the scene switcher (SceneChangeHelper
+    // installs both at static initialisation). Listeners are plain functions so that removing one
+    // finds the very same function again. Unset: no registration.
     using SceneChangeListener = void (*)();
     static inline std::function<void(SceneChangeListener)> AddSceneChangeListener;
     static inline std::function<void(SceneChangeListener)> RemoveSceneChangeListener;
