@@ -145,15 +145,19 @@ engine::Routine Loader::Co_Start() {
     Debug::Log("[Korvane.Loader.Start] End");
 }
 
+engine::RectTransform* Loader::Gauge() const {
+    return _loadingGauge ? dynamic_cast<engine::RectTransform*>(_loadingGauge->transform()) : nullptr;
+}
+
 void Loader::UpdateGauge() {
-    if (_loadingGauge) _loadingGauge->SetSizeDelta(GaugeSize(_gaugeStart, _gaugeEnd, _budget));
+    if (auto* gauge = Gauge()) gauge->SetSizeDelta(GaugeSize(_gaugeStart, _gaugeEnd, _budget));
 }
 
 engine::Routine Loader::Co_Loading() {
     Debug::Log("[Korvane.Loader.CO_Loading] Begin");
     _budget = LOADING_BUDGET;
-    if (_loadingGauge) {
-        const engine::Vector2 size = _loadingGauge->sizeDelta();
+    if (auto* gauge = Gauge()) {
+        const engine::Vector2 size = gauge->sizeDelta();
         _gaugeStart = {GAUGE_START_WIDTH, size.y};
         _gaugeEnd = size;
     }
@@ -229,7 +233,7 @@ engine::Routine Loader::Co_Loading() {
         UpdateGauge();
         co_await engine::NextFrame();
     }
-    if (_loadingGauge) _loadingGauge->SetSizeDelta(_gaugeEnd);
+    if (auto* gauge = Gauge()) gauge->SetSizeDelta(_gaugeEnd);
     co_await engine::NextFrame();
     Debug::Log("[Korvane.Loader.CO_Loading] End.");
 }

@@ -58,8 +58,8 @@ public:
     // Back to process-start state (tests).
     static void ResetStatics();
 
-    // Editor-set references.
-    engine::Ref<engine::RectTransform> _loadingGauge;
+    // Editor-set references. The gauge is named by its object; its rect transform is the bar.
+    engine::Ref<engine::GameObject> _loadingGauge;
     engine::Ref<engine::GameObject> _bar;
     engine::Ref<engine::Image> _loadingMessage;
     std::vector<std::shared_ptr<engine::Sprite>> _loadingMessageSprites;
@@ -81,6 +81,7 @@ public:
 private:
     engine::Routine Co_Start();
     engine::Routine Co_Loading();
+    engine::RectTransform* Gauge() const;
     void UpdateGauge();
     static void ShowAppOpenAdIfAvailable();
 

@@ -3,7 +3,6 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/core/Application.h"
 #include "engine/runtime/PlatformConfig.h"
 #include "platform/StandIn.h"
 
@@ -17,15 +16,6 @@ constexpr DependencyStatus kAll[] = {
     DependencyStatus::UnavailableUpdaterequired, DependencyStatus::UnavailableOther,
 };
 
-struct Workers {
-    std::mutex mutex;
-    std::vector<std::thread> threads;
-};
-Workers& W() {
-    static Workers w;
-    return w;
-}
-
 struct CrashLog {
     std::mutex mutex;
     std::vector<std::string> lines;
@@ -35,11 +25,7 @@ CrashLog& C() {
     return c;
 }
 
-const bool g_registered = [] {
-    engine::PlatformConfig::RegisterSection(FirebaseApp::SectionName);
-    engine::Application::quitting().Add([] { FirebaseApp::JoinWorkers(); });
-    return true;
-}();
+const bool g_registered = (engine::PlatformConfig::RegisterSection(FirebaseApp::SectionName), true);
 }  // namespace
 
 const char* Name(DependencyStatus status) {
@@ -71,27 +57,17 @@ void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStat
     const DependencyStatus status = StatusOf(SectionText(section, "status", "Available"));
     SdkJournal().Record("Firebase", "CheckAndFixDependenciesAsync", {{"status", Name(status)}});
     AnswerLater(SectionNumber(section, "delaySeconds", 0), [status, cont = std::move(continuation)] {
-        std::lock_guard<std::mutex> lock(W().mutex);
-        W().threads.emplace_back([status, cont] {
+        // The continuation runs on a worker thread, as the SDK's does; the frame that is due waits
+        // for it, so that a headless run, which steps frames far faster than real time, sees the
+        // answer in the frame the script asks for.
+        std::thread worker([status, cont] {
             if (cont) cont(status);
         });
+        worker.join();
     });
 }
 
-void FirebaseApp::JoinWorkers() {
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard<std::mutex> lock(W().mutex);
-        threads.swap(W().threads);
-    }
-    for (auto& t : threads)
-        if (t.joinable()) t.join();
-}
-
-void FirebaseApp::Reset() {
-    DropPendingAnswers();
-    JoinWorkers();
-}
+void FirebaseApp::Reset() { DropPendingAnswers(); }
 
 void Crashlytics::Log(const std::string& message) {
     {

@@ -1,8 +1,8 @@
 #pragma once
 // Stand-in for the Firebase SDK parts start-up uses: the dependency check and the crash
 // reporter's log. Every call is journalled. The check answers as the SDK does: its continuation
-// runs on a worker thread, started on a later frame. Scripted by the "firebase" section of the
-// platform file:
+// runs on a worker thread, started on a later frame (which waits for it, so that headless runs
+// stay repeatable). Scripted by the "firebase" section of the platform file:
 //
 //   "firebase": {
 //     "status": "UnavailableOther",  // the dependency status reported (default "Available")
@@ -35,9 +35,7 @@ public:
 
     // `continuation` runs once on a worker thread with the status (unless scripted never to).
     static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation);
-    // Waits for every worker the stand-in started; done at quit and by Reset.
-    static void JoinWorkers();
-    // Drops answers still on their way and joins the workers (tests).
+    // Drops answers still on their way (tests).
     static void Reset();
 };
 
