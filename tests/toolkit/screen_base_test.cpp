@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Reflect.h"
+#include "engine/resources/Template.h"
 #include "engine/ui/UI.h"
 #include "tests/toolkit/LogCapture.h"
 #include "tests/toolkit/ToolkitUiFixture.h"
@@ -53,6 +55,8 @@ struct SampleView : SampleView_Base {
     }
 };
 
+ENGINE_REGISTER_COMPONENT(SampleView, "ToolkitTest::SampleView");
+
 Button* MakeButton(const std::string& name, Transform* parent) {
     return GameObject::CreateWith<RectTransform>(name, parent)->AddComponent<Button>();
 }
@@ -84,6 +88,23 @@ TEST_F(ScreenBaseTest, EveryBtnFieldReachesOnButtonEventOnce) {
     Object::Destroy(go);
     Frame();
     outside->Press();  // must not touch the dead screen
+}
+
+TEST_F(ScreenBaseTest, TemplateBoundButtonsAreWiredBeforeFirstUse) {
+    const char* text = R"({"name": "SampleView", "rect": {},
+        "components": [{"type": "ToolkitTest::SampleView"}],
+        "children": [{"name": "BTN_Close", "rect": {}, "components": [{"type": "Image"}, {"type": "Button"}]},
+                     {"name": "CLS_Row", "rect": {}, "children": [
+                         {"name": "BTN_Buy", "rect": {}, "components": [{"type": "Button"}]}]}]})";
+    std::string error;
+    auto t = Template::Parse(text, "SampleView.json", error);
+    ASSERT_TRUE(t) << error;
+    auto* view = InstantiateAs<SampleView>(*t);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->BTN_Close);
+    view->BTN_Close->Press();
+    view->CLS_Row.BTN_Buy->Press();
+    EXPECT_EQ(view->pressed, (std::vector<std::string>{"close", "buy"}));
 }
 
 TEST_F(ScreenBaseTest, ComponentLookupsLogWhatIsMissing) {
