@@ -291,7 +291,11 @@ private:
                     st->wait = a;
                     st->duration = std::max(0.25f, b - a);
                 });
-                co_await engine::WaitUntil([st] { return st->arrived; });
+                // A plain pointer in the awaited predicate: the frame keeps `st` alive, and a
+                // capture with a trivial destructor is safe from GCC 12's handling of temporaries
+                // in co_await operands (a captured shared_ptr was released twice).
+                const AbsorbWait* wait = st.get();
+                co_await engine::WaitUntil([wait] { return wait->arrived; });
                 if (st->wait > 0) co_await engine::WaitForSeconds(st->wait);
             }
         }
