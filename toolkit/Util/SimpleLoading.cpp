@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "toolkit/Util/ObjectUtil.h"
 
 namespace Korvane::Util {
 
@@ -185,7 +186,7 @@ void SimpleLoading::Init() {
         engine::Debug::LogError("[SimpleLoading.InitView] 뷰 프리팹을 로드하지 못했습니다.");
         return;
     }
-    SimpleLoadingView* view = engine::InstantiateAs<SimpleLoadingView>(tmpl);
+    auto* view = ObjectUtil::Instantiate<SimpleLoadingView>(tmpl, nullptr);
     if (!view) {
         engine::Debug::LogError("[SimpleLoading.InitView] 뷰 생성에 실패했습니다.");
         return;

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "toolkit/Util/ObjectUtil.h"
 
 namespace Korvane::Util::STM {
 
@@ -130,8 +131,7 @@ bool SimpleToastMessage::Init() {
             return false;
         }
     }
-    auto tmpl = engine::Resources::Load<engine::Template>(ViewPath);
-    SimpleToastMessageView* view = tmpl ? engine::InstantiateAs<SimpleToastMessageView>(tmpl) : nullptr;
+    auto* view = ObjectUtil::LoadAndInstantiate<SimpleToastMessageView>(ViewPath, nullptr);
     if (!view) {
         engine::Debug::LogError("[SimpleToastMessage.Init] 토스트 팝업 프리팹을 로드하지 못했습니다.");
         return false;
