@@ -108,7 +108,7 @@ void GameStateManager::Awake() {
     Korvane::Core::App::SetResolution(Korvane::Core::App::ResolutionType::_900);
     if (Korvane::BuildTools::BuildSetting::IS_DEV()) {
         Korvane::Util::FrameHelper::Init(true, 60);
-        Korvane::Util::FrameHelper::Visible = true;
+        Korvane::Util::FrameHelper::SetVisible(true);
     }
     UserData::Load();
 #ifdef ASHGROVE_HAS_OBJECT_LAYER

@@ -6,6 +6,7 @@
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
 #include "appcore/Core/User.h"
 #include "appcore/UserData.h"
+#include "engine/resources/Reflect.h"
 
 namespace Korvane::Tidewell::Analytics {
 
@@ -14,29 +15,16 @@ using Korvane::Core::AnalyticsV2::AnalyticsSender;
 using Korvane::Core::AnalyticsV2::CustomEventLongParams;
 using Korvane::Core::AnalyticsV2::CustomEventStringParams;
 
-std::string ToString(SubCategory v) {
-    switch (v) {
-        case SubCategory::PC:
-            return "PC";
-        case SubCategory::ISVC:
-            return "ISVC";
-        case SubCategory::RVVC:
-            return "RVVC";
-    }
-    return std::to_string(static_cast<int32_t>(v));
-}
+namespace {
+const bool kEnumNames =
+    engine::RegisterEnumNames<SubCategory>({{"PC", SubCategory::PC}, {"ISVC", SubCategory::ISVC}, {"RVVC", SubCategory::RVVC}}) &&
+    engine::RegisterEnumNames<EndReasonType>({{"Clear", EndReasonType::Clear},
+                                              {"KilledByBoss", EndReasonType::KilledByBoss},
+                                              {"KilledByEnemy", EndReasonType::KilledByEnemy}});
+}  // namespace
 
-std::string ToString(EndReasonType v) {
-    switch (v) {
-        case EndReasonType::Clear:
-            return "Clear";
-        case EndReasonType::KilledByBoss:
-            return "KilledByBoss";
-        case EndReasonType::KilledByEnemy:
-            return "KilledByEnemy";
-    }
-    return std::to_string(static_cast<int32_t>(v));
-}
+std::string ToString(SubCategory v) { return engine::EnumToString(v); }
+std::string ToString(EndReasonType v) { return engine::EnumToString(v); }
 
 int64_t AnalyticsHelper::WholeSeconds(float seconds) {
     if (!std::isfinite(seconds)) return 0;

@@ -26,11 +26,7 @@
 #include "platform/attribution/Adjust.h"
 #include "platform/firebase/Firebase.h"
 #include "platform/social/Facebook.h"
-// The audio service lands with its own work; until then start-up skips it.
-#if __has_include("toolkit/Core/Audio/AudioManager.h")
 #include "toolkit/Core/Audio/AudioManager.h"
-#define ASHGROVE_HAS_AUDIO_MANAGER 1
-#endif
 
 namespace Korvane::Core {
 
@@ -380,9 +376,7 @@ engine::Routine App::Co_InitStatics() {
 
 void App::InitAudioManager() {
     Debug::Log("[Korvane.App.Start] Proc AudioManager. Begin");
-#ifdef ASHGROVE_HAS_AUDIO_MANAGER
     Korvane::Core::Audio::AudioManager::Init(64, 64, 32);
-#endif
     Debug::Log("[Korvane.App.Start] Proc AudioManager. End");
 }
 

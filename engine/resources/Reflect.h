@@ -45,6 +45,16 @@ bool RegisterEnumNames(std::initializer_list<std::pair<const char*, E>> list) {
     return true;
 }
 
+// The registered name of an enum value, or its number when it has none.
+template <class E>
+    requires std::is_enum_v<E>
+std::string EnumToString(E v) {
+    const long long raw = static_cast<long long>(v);
+    if (const EnumNames* names = FindEnumNames(std::type_index(typeid(E))))
+        if (const std::string* n = names->NameOf(raw)) return *n;
+    return std::to_string(raw);
+}
+
 // Anything with `void Reflect(FieldVisitor&)` is a record.
 template <class T>
 concept Reflectable = requires(T& t, FieldVisitor& v) { t.Reflect(v); };

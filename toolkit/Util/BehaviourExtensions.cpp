@@ -1,6 +1,7 @@
 #include "toolkit/Util/BehaviourExtensions.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 
 namespace Korvane::Util {
 
@@ -68,6 +69,20 @@ void BehaviourExtensions::CancelAllAndInvoke(engine::Behaviour* src, const std::
     if (!CheckSource(src, "CancelAllAndInvoke")) return;
     src->CancelInvoke();
     src->Invoke(methodName, time, std::move(method));
+}
+
+void BehaviourExtensions::Show(engine::CanvasGroup* cg, bool blocksRaycasts, bool interactable) {
+    if (!cg) return;
+    cg->alpha = 1;
+    cg->blocksRaycasts = blocksRaycasts;
+    cg->interactable = interactable;
+}
+
+void BehaviourExtensions::Hide(engine::CanvasGroup* cg, bool blocksRaycasts, bool interactable) {
+    if (!cg) return;
+    cg->alpha = 0;
+    cg->blocksRaycasts = blocksRaycasts;
+    cg->interactable = interactable;
 }
 
 }  // namespace Korvane::Util

@@ -14,6 +14,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 
+namespace engine {
+class CanvasGroup;
+}
+
 namespace Korvane::Util {
 
 class BehaviourExtensions {
@@ -46,6 +50,10 @@ public:
     static void CancelAndInvoke(engine::Behaviour* src, const std::string& methodName, float time, Callback method);
     static void CancelAllAndInvoke(engine::Behaviour* src, const std::string& methodName, float time,
                                    Callback method);
+
+    // Canvas-group visibility: alpha 1 (0) and the two flags as given; a missing group does nothing.
+    static void Show(engine::CanvasGroup* cg, bool blocksRaycasts = true, bool interactable = true);
+    static void Hide(engine::CanvasGroup* cg, bool blocksRaycasts = false, bool interactable = false);
 
 private:
     static engine::Coroutine Start(engine::Behaviour* src, engine::Routine routine, const char* func);
