@@ -76,6 +76,7 @@ bool GameItem::OnPoolPush() {
 
 void GameItem::OnPoolPop() {
     _inPool = false;
+    ++_generation;
     _taker.reset();
 }
 

@@ -47,6 +47,9 @@ public:
     void ReleaseTake(const engine::Object* taker);
     bool IsTaken() const { return _taker.get() != nullptr; }
     bool IsInPool() const { return _inPool; }
+    // Bumped each time the item is handed out again, so that a late taker (a pull still under
+    // way) can tell a reused item from the one it reached.
+    uint32_t Generation() const { return _generation; }
 
     // Pool bookkeeping (ObjectPool calls these).
     bool OnPoolPush();
@@ -63,6 +66,7 @@ private:
 
     engine::Ref<engine::Object> _taker;
     bool _inPool = false;
+    uint32_t _generation = 0;
 };
 
 }  // namespace Ashgrove
