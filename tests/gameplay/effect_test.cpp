@@ -28,6 +28,7 @@ protected:
         pool = Make<EffectPool>("Ingame/EffectPool");
         ASSERT_NE(pool, nullptr);
         pool->Init();
+        ASSERT_TRUE(log->lines.empty()) << log->Texts().front();
     }
     void TearDown() override {
         EffectPool::PlayerHeadSource = nullptr;
