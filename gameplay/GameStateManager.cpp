@@ -9,7 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Reflect.h"
+#include "gameplay/CameraManager.h"
+#include "gameplay/Effects/EffectPool.h"
+#include "gameplay/Helper.h"
 #include "gameplay/IngameManager.h"
+#include "gameplay/ObjectLayer.h"
 #include "gameplay/RVRewardManager.h"
 #include "screens/EventRVRewardManager.h"
 #include "screens/SkinManager.h"
@@ -17,23 +21,6 @@
 #include "season_event/CurrencyRegenerator.h"
 #include "toolkit/Util/FrameHelper.h"
 
-// The field services land with their own work; until then their steps are skipped.
-#if __has_include("gameplay/Effects/EffectPool.h")
-#include "gameplay/Effects/EffectPool.h"
-#define ASHGROVE_HAS_EFFECT_POOL 1
-#endif
-#if __has_include("gameplay/CameraManager.h")
-#include "gameplay/CameraManager.h"
-#define ASHGROVE_HAS_CAMERA_MANAGER 1
-#endif
-#if __has_include("gameplay/ObjectLayer.h")
-#include "gameplay/ObjectLayer.h"
-#define ASHGROVE_HAS_OBJECT_LAYER 1
-#endif
-#if __has_include("gameplay/Helper.h")
-#include "gameplay/Helper.h"
-#define ASHGROVE_HAS_GAMEPLAY_HELPER 1
-#endif
 
 namespace Ashgrove {
 
@@ -87,6 +74,8 @@ void GameStateManager::ResetStatics() {
     g_instance.reset();
     _prePlayGameMode = EGameMode::Unknown;
     OnInitStep = nullptr;
+    GameStateSource::Get = nullptr;
+    Helper::AppRoutineHost = nullptr;
 }
 
 void GameStateManager::Reflect(engine::FieldVisitor& v) {
@@ -101,9 +90,9 @@ void GameStateManager::Awake() {
         return;
     }
     g_instance = engine::Ref<GameStateManager>(this);
-#if __has_include("gameplay/EGameState.h")
     GameStateSource::Get = [] { return GameStateManager::State(); };
-#endif
+    // Gameplay routines that must outlive the scene run on the app object.
+    Helper::AppRoutineHost = [] { return static_cast<engine::Behaviour*>(Korvane::Core::App::singleton()); };
 
     Korvane::Core::App::SetResolution(Korvane::Core::App::ResolutionType::_900);
     if (Korvane::BuildTools::BuildSetting::IS_DEV()) {
@@ -111,20 +100,14 @@ void GameStateManager::Awake() {
         Korvane::Util::FrameHelper::SetVisible(true);
     }
     UserData::Load();
-#ifdef ASHGROVE_HAS_OBJECT_LAYER
     ObjectLayer::SetLayer();
-#endif
-#ifdef ASHGROVE_HAS_GAMEPLAY_HELPER
     Helper::Init();
-#endif
 }
 
 void GameStateManager::Start() {
     if (_inert) return;
     Step("EffectPool");
-#ifdef ASHGROVE_HAS_EFFECT_POOL
     if (EffectPool* pool = EffectPool::Instance()) pool->Init();
-#endif
     Step("CurrencyRegenerator");
     SeasonEvent::CurrencyRegenerator::Instance()->Init();
     Step("RVRewardManager");
@@ -134,9 +117,7 @@ void GameStateManager::Start() {
     Step("SkinManager");
     SkinManager::Init();
     Step("CameraManager");
-#ifdef ASHGROVE_HAS_CAMERA_MANAGER
     if (CameraManager* camera = CameraManager::Instance()) camera->Init();
-#endif
     Step("IngameManager");
     if (IngameManager* ingame = IngameManager::Instance()) ingame->Init();
     Step("WorldRankingManager");
@@ -149,9 +130,7 @@ void GameStateManager::Start() {
 void GameStateManager::Update() {
     if (_inert || _state != EGameState::Playing) return;
     if (IngameManager* ingame = IngameManager::Instance()) ingame->OnPlaying();
-#ifdef ASHGROVE_HAS_EFFECT_POOL
     if (EffectPool* pool = EffectPool::Instance()) pool->Refresh();
-#endif
 }
 
 void GameStateManager::OnStart() {
@@ -167,18 +146,14 @@ void GameStateManager::OnEnd() {
     _state = EGameState::End;
     _prePlayGameMode = _mode;
     if (IngameManager* ingame = IngameManager::Instance()) ingame->End(_mode);
-#ifdef ASHGROVE_HAS_GAMEPLAY_HELPER
     Helper::Haptic(HapticTypes::LightImpact);
-#endif
     Debug::Log(NameOf(_state));
 }
 
 void GameStateManager::OnDestroy() {
     if (g_instance.get() != this) return;
     g_instance.reset();
-#if __has_include("gameplay/EGameState.h")
     GameStateSource::Get = nullptr;
-#endif
 }
 
 void GameStateManager::OnApplicationPause(bool pauseStatus) {

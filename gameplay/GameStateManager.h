@@ -9,14 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "gameplay/EGameMode.h"
 
-#if __has_include("gameplay/EGameState.h")
 #include "gameplay/EGameState.h"
-#else
-#include <cstdint>
-namespace Ashgrove {
-enum class EGameState : int32_t { Ready = 0, Playing = 1, End = 2 };
-}
-#endif
 
 namespace Ashgrove {
 
