@@ -87,7 +87,7 @@ FX_MATERIALS = {
     "FX_HaloGold": "#FFD166",
     "FX_HaloFrost": "#E3F6FF",
     "FX_HaloCandy": "#FF9EC7",
-    "FX_BossMane": "#8B0000",
+    "FX_BossMane": "#B00000",
 }
 
 
@@ -160,6 +160,7 @@ def mesh_template(name, kind, size, material, order, inner=None, points=None):
 
 def particle_template(name, colour, rate, size, speed, life):
     return {"name": name, "components": [{"type": "ParticleSystem", "fields": {
+        "sortingOrder": 3,
         "main": {"loop": True, "duration": 1.0, "startLifetime": life, "startSpeed": speed,
                  "startSize": size, "startColor": colour, "maxParticles": 60},
         "emission": {"rateOverTime": rate, "burstCount": 0},
@@ -176,11 +177,11 @@ def write_effects():
     write_json(os.path.join(fx, "HeadHaloFrost.json"), mesh_template("HeadHaloFrost", "Ring", 1.95, "FX_HaloFrost", 3, 0.82))
     write_json(os.path.join(fx, "HeadHaloCandy.json"), mesh_template("HeadHaloCandy", "Ring", 1.95, "FX_HaloCandy", 3, 0.82))
     # The boss's spiked mane is drawn under its head.
-    write_json(os.path.join(fx, "BossMane.json"), mesh_template("BossMane", "Star", 2.5, "FX_BossMane", -1, 0.62, 12))
-    write_json(os.path.join(fx, "TailSparkle.json"), particle_template("TailSparkle", "#FFE066FF", 10, 0.22, 1.2, 0.6))
-    write_json(os.path.join(fx, "TailSnow.json"), particle_template("TailSnow", "#FFFFFFFF", 8, 0.25, 0.8, 0.9))
-    write_json(os.path.join(fx, "TailSprinkles.json"), particle_template("TailSprinkles", "#FF7EB6FF", 10, 0.2, 1.0, 0.7))
-    write_json(os.path.join(fx, "TailEmbers.json"), particle_template("TailEmbers", "#FF3B1FFF", 12, 0.24, 1.4, 0.5))
+    write_json(os.path.join(fx, "BossMane.json"), mesh_template("BossMane", "Star", 2.9, "FX_BossMane", -1, 0.6, 12))
+    write_json(os.path.join(fx, "TailSparkle.json"), particle_template("TailSparkle", "#FFE066FF", 14, 0.25, 2.4, 0.8))
+    write_json(os.path.join(fx, "TailSnow.json"), particle_template("TailSnow", "#FFFFFFFF", 12, 0.28, 1.8, 1.0))
+    write_json(os.path.join(fx, "TailSprinkles.json"), particle_template("TailSprinkles", "#FF7EB6FF", 14, 0.24, 2.2, 0.8))
+    write_json(os.path.join(fx, "TailEmbers.json"), particle_template("TailEmbers", "#FF3B1FFF", 16, 0.26, 2.6, 0.7))
 
 
 def write_skin(row):

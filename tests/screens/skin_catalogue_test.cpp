@@ -80,7 +80,8 @@ TEST_F(SkinCatalogueTest, InitReadsTheEquippedIdFromItsFile) {
     } cases[] = {
         {"no file", nullptr, 101},
         {"empty file", "", 101},
-        {"not JSON", "205", 101},
+        {"not JSON", R"(["205")", 101},
+        {"a bare number", "205", 101},
         {"not an array", R"({"id": "205"})", 101},
         {"empty array", "[]", 0},
         {"not a whole number", R"(["abc"])", 0},
