@@ -30,7 +30,14 @@ constexpr size_t kPartReserve = SnakeBase::MAX_PART_COUNT + 14;
 Quaternion LookAlong(const Vector3& v) {
     const float sq = v.sqrMagnitude();
     if (sq < 1e-12f) return Quaternion::identity();
-    return Quaternion::LookRotation(v / std::sqrt(sq), Vector3::up());
+    const float flat = v.x * v.x + v.z * v.z;
+    if (v.y * v.y > 1e-10f * sq || flat < 1e-12f) return Quaternion::LookRotation(v / std::sqrt(sq), Vector3::up());
+    // On the ground the look is a yaw alone: half-angle of atan2(x, z) without the trigonometry.
+    const float inv = 1.0f / std::sqrt(flat);
+    const float c = v.z * inv;
+    const float half_s = std::sqrt(std::max(0.0f, (1.0f - c) * 0.5f));
+    const float half_c = std::sqrt(std::max(0.0f, (1.0f + c) * 0.5f));
+    return Quaternion(0, v.x < 0 ? -half_s : half_s, 0, half_c);
 }
 
 const std::string& OutlineWidthName() {
@@ -237,6 +244,11 @@ void SnakeBase::FollowStep() {
         s = std::max(_bodyDistance, 1e-3f);
     }
     const float t = engine::Mathf::Clamp01(d / s);
+    // Segments are children of the root: one inverse of it serves them all.
+    Transform* root = transform();
+    const engine::Matrix4x4 toWorld = root->localToWorldMatrix();
+    const engine::Matrix4x4 toLocal = toWorld.inverse();
+    const Quaternion toLocalRot = Quaternion::Inverse(root->rotation());
     Vector3 prev = hp;
     const size_t count = std::min(_snakeParts.size(), _headPosPath.size());
     for (size_t i = 1; i < count; ++i) {
@@ -245,8 +257,12 @@ void SnakeBase::FollowStep() {
         Transform* tf = part->transform();
         const Vector3& a = _headPosPath[i];
         const Vector3 pos = a + (_headPosPath[i - 1] - a) * t;
-        const Quaternion rot = LookAlong(prev - tf->position());
-        tf->SetPositionAndRotation(pos, rot);
+        if (tf->parent() == root) {
+            const Vector3 before = toWorld.MultiplyPoint3x4(tf->localPosition());
+            tf->SetLocalPositionAndRotation(toLocal.MultiplyPoint3x4(pos), toLocalRot * LookAlong(prev - before));
+        } else {
+            tf->SetPositionAndRotation(pos, LookAlong(prev - tf->position()));
+        }
         prev = pos;
     }
 }

@@ -1,6 +1,7 @@
 #include "gameplay/Snake/SnakeHead.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -24,9 +25,58 @@ using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
-std::unordered_map<const engine::Collider*, engine::Ref<GameItem>>& ItemLookup() {
-    static std::unordered_map<const engine::Collider*, engine::Ref<GameItem>> map;
-    return map;
+// Open addressing on the collider's address; grows (rarely) at half load, so a lookup that adds
+// an item allocates nothing.
+class ItemTable {
+public:
+    GameItem* Find(const engine::Collider* col) const {
+        if (_slots.empty()) return nullptr;
+        for (size_t i = Hash(col);; i = (i + 1) & (_slots.size() - 1)) {
+            const Slot& s = _slots[i];
+            if (!s.key) return nullptr;
+            if (s.key == col) return s.item.get();
+        }
+    }
+    void Put(const engine::Collider* col, GameItem* item) {
+        if ((_used + 1) * 2 > _slots.size()) Grow();
+        for (size_t i = Hash(col);; i = (i + 1) & (_slots.size() - 1)) {
+            Slot& s = _slots[i];
+            if (!s.key) ++_used;
+            if (!s.key || s.key == col) {
+                s.key = col;
+                s.item = engine::Ref<GameItem>(item);
+                return;
+            }
+        }
+    }
+    void Clear() {
+        _slots.clear();
+        _used = 0;
+    }
+
+private:
+    struct Slot {
+        const engine::Collider* key = nullptr;
+        engine::Ref<GameItem> item;
+    };
+    size_t Hash(const engine::Collider* col) const {
+        return (reinterpret_cast<uintptr_t>(col) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & (_slots.size() - 1);
+    }
+    void Grow() {
+        std::vector<Slot> old;
+        old.swap(_slots);
+        _slots.resize(old.empty() ? 4096 : old.size() * 2);
+        _used = 0;
+        for (Slot& s : old)
+            if (s.key) Put(s.key, s.item.get());
+    }
+    std::vector<Slot> _slots;
+    size_t _used = 0;
+};
+
+ItemTable& ItemLookup() {
+    static ItemTable table;
+    return table;
 }
 
 // A first claim only: an item someone already holds (this head's own flight included) is left.
@@ -41,16 +91,14 @@ void ShowObject(engine::Component* c, bool show) {
 
 GameItem* ItemOf(const engine::Collider* col) {
     if (!col) return nullptr;
-    auto& map = ItemLookup();
-    auto it = map.find(col);
-    if (it != map.end())
-        if (GameItem* item = it->second.get(); item && item->MainCollider() == col) return item;
+    ItemTable& table = ItemLookup();
+    if (GameItem* item = table.Find(col); item && item->MainCollider() == col) return item;
     GameItem* item = col->gameObject()->GetComponent<GameItem>();
-    if (item) map[col] = engine::Ref<GameItem>(item);
+    if (item) table.Put(col, item);
     return item;
 }
 
-void ClearItemLookup() { ItemLookup().clear(); }
+void ClearItemLookup() { ItemLookup().Clear(); }
 
 // ---------------------------------------------------------------- head
 
