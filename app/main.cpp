@@ -1,15 +1,28 @@
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "appcore/Scenes/GameScenes.h"
+#include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Host.h"
+#include "engine/runtime/PlatformConfig.h"
+
+namespace {
+
+// The platform file may stand in for the store build's version text:
+//   "application": {"version": "1.4.1"}
+constexpr const char* kApplicationSection = "application";
+const bool g_sectionRegistered = (engine::PlatformConfig::RegisterSection(kApplicationSection), true);
+
+void ApplyApplicationSection() {
+    const auto& section = engine::PlatformConfig::Section(kApplicationSection);
+    if (!section.is_object()) return;
+    if (auto it = section.find("version"); it != section.end() && it->is_string())
+        engine::Application::SetVersion(it->get<std::string>());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     return engine::Host::Main(argc, argv, [](const engine::HostOptions&) {
-        // Until the game's own scenes are registered, a placeholder boot scene stands at index 0.
-        if (engine::SceneManager::sceneCountInBuildSettings() == 0)
-            engine::SceneManager::SetBuildList({{"Loading", [](engine::Scene&) {
-                                                     engine::GameObject::Create("Boot");
-                                                     engine::Debug::Log("Boot scene loaded");
-                                                 }}});
+        ApplyApplicationSection();
+        engine::SceneManager::SetBuildList(Ashgrove::GameScenes::BuildList());
     });
 }

@@ -72,7 +72,7 @@ TEST(DesktopHostTest, OpensDrawsAndQuitsOnWindowCloseUnderXvfb) {
     int w = std::stoi(m[1]), h = std::stoi(m[2]);
     EXPECT_GT(h, w);  // portrait
     EXPECT_NEAR(static_cast<double>(w) / h, 900.0 / 1600.0, 0.01);
-    EXPECT_NE(log.find("Boot scene loaded"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Korvane.App.Start] Begin"), std::string::npos) << log;  // the loading scene
     auto closed = log.find("Desktop window closed after 30 frames");
     auto quitting = log.find("Application quitting");
     ASSERT_NE(closed, std::string::npos) << log;

@@ -1,0 +1,135 @@
+#include "screens/Skin/SkinManager.h"
+
+#include <string>
+#include <typeindex>
+
+#include <nlohmann/json.hpp>
+
+#include "appcore/Core/FileSaveUtil.h"
+#include "appcore/Statics/DataBase.h"
+#include "appcore/Statics/Records.h"
+#include "engine/core/Log.h"
+#include "engine/core/Parse.h"
+#include "engine/core/Random.h"
+#include "engine/resources/Resources.h"
+#include "screens/Skin/SkinShopManager.h"
+
+namespace Ashgrove {
+
+namespace {
+
+constexpr const char* kClassName = "SkinManager";
+
+std::string TypeName(Korvane::Statics::ESkinType type) {
+    const auto raw = static_cast<long long>(type);
+    if (const engine::EnumNames* names = engine::FindEnumNames(std::type_index(typeid(type))))
+        if (const std::string* name = names->NameOf(raw)) return *name;
+    return std::to_string(raw);
+}
+
+// The element's text as a whole number; anything else reads 0.
+int32_t ElementAsInt(const nlohmann::json& element) {
+    std::string text;
+    if (element.is_string())
+        text = element.get<std::string>();
+    else if (element.is_number())
+        text = element.dump();
+    int32_t value = 0;
+    engine::TryParseInt(text, value);
+    return value;
+}
+
+}  // namespace
+
+bool SkinManager::_isInitialized = false;
+int32_t SkinManager::_equipSkinID = SkinManager::FIRST_SKIN_ID;
+std::map<int, SkinManager::SkinItemPtr> SkinManager::_skinItemDataDic;
+std::map<SkinManager::ESkinType, std::vector<SkinManager::SkinItemPtr>> SkinManager::_skinTypeItemDataDic;
+engine::Event<const SkinManager::SkinItemPtr&> SkinManager::_onEquipSkin;
+engine::Event<int> SkinManager::_onUnlockSkin;
+
+void SkinManager::Init() {
+    if (_isInitialized) return;
+    _equipSkinID = LoadEquipSkinID();
+    LoadSkinItems();
+    _onEquipSkin.Invoke(GetSkinItem(_equipSkinID));
+    _isInitialized = true;
+    Skin::SkinShopManager::Init([](int skinID) { EquipSkin(skinID); }, _equipSkinID);
+}
+
+int32_t SkinManager::LoadEquipSkinID() {
+    using Korvane::Core::FileSaveUtil;
+    FileSaveUtil::LoadStatus status = FileSaveUtil::LoadStatus::Missing;
+    const std::string text = FileSaveUtil::Load(SAVE_EQUIPSKIN_NAME, true, true, status);
+    if (status == FileSaveUtil::LoadStatus::Failed) {
+        const std::string moved = FileSaveUtil::MoveAside(SAVE_EQUIPSKIN_NAME, true);
+        engine::Debug::LogError(std::string("[SkinManager] \"") + SAVE_EQUIPSKIN_NAME +
+                                "\" could not be read" + (moved.empty() ? "" : "; moved aside to " + moved) +
+                                ". The first skin is equipped.");
+    }
+    if (text.empty()) return FIRST_SKIN_ID;
+    const nlohmann::json node = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (node.is_discarded() || !node.is_array()) return FIRST_SKIN_ID;
+    return node.empty() ? 0 : ElementAsInt(node[0]);
+}
+
+void SkinManager::LoadSkinItems() {
+    using Korvane::Statics::DataBase;
+    using Korvane::Statics::SkinData;
+    for (const auto& row : DataBase::GetValues<SkinData>(DataBase::TYPE_BY::ID)) {
+        auto item = engine::Resources::Load<Skin::SkinItem>(row->skin_path);
+        if (!item) {
+            engine::Debug::Log("[SkinManager - LoadSkinItem] - SkinData의 " + row->skin_path +
+                               " 경로에 스킨 아이템이 없거나 경로가 잘못되었습니다.");
+            continue;
+        }
+        item->Init(*row);
+        _skinItemDataDic[item->ID()] = item;
+        _skinTypeItemDataDic[item->Type()].push_back(item);
+    }
+}
+
+SkinManager::SkinItemPtr SkinManager::GetSkinItem(int skinID) {
+    if (skinID == 0) return nullptr;
+    auto it = _skinItemDataDic.find(skinID);
+    return it == _skinItemDataDic.end() ? nullptr : it->second;
+}
+
+SkinManager::ESkinType SkinManager::GetSkinType(int skinID) {
+    auto it = _skinItemDataDic.find(skinID);
+    return it == _skinItemDataDic.end() ? ESkinType::Unknown : it->second->Type();
+}
+
+SkinManager::SkinItemPtr SkinManager::GetRandomSkin(ESkinType type) {
+    auto it = _skinTypeItemDataDic.find(type);
+    if (it == _skinTypeItemDataDic.end()) {
+        engine::Debug::LogError(std::string("[") + kClassName + "] " + TypeName(type) + " 찾으려는 타입이 없습니다.");
+        return nullptr;
+    }
+    const auto& list = it->second;
+    if (list.empty()) {
+        engine::Debug::Log(std::string("[") + kClassName + "] " + TypeName(type) + "과 관련된 스킨이 0개 입니다.");
+        return nullptr;
+    }
+    return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+}
+
+void SkinManager::EquipSkin(int skinID) {
+    _equipSkinID = skinID;
+    Skin::SkinShopManager::EquipSkin(skinID);
+    _onEquipSkin.Invoke(GetSkinItem(skinID));
+    const std::string text = nlohmann::json::array({std::to_string(skinID)}).dump();
+    Korvane::Core::FileSaveUtil::Save(SAVE_EQUIPSKIN_NAME, text, true, true);
+    _equipSkinID = LoadEquipSkinID();
+}
+
+void SkinManager::Reset() {
+    _isInitialized = false;
+    _equipSkinID = FIRST_SKIN_ID;
+    _skinItemDataDic.clear();
+    _skinTypeItemDataDic.clear();
+    _onEquipSkin.Clear();
+    _onUnlockSkin.Clear();
+}
+
+}  // namespace Ashgrove

@@ -1,0 +1,10 @@
+#include "screens/Skin/SkinShopManager.h"
+
+namespace Ashgrove::Skin {
+
+// Placeholders: ownership, purchases and the shop view come with the skin shop.
+void SkinShopManager::Init(std::function<void(int)> /*onEquipSkin*/, int /*equipSkinId*/) {}
+
+void SkinShopManager::EquipSkin(int /*skinId*/) {}
+
+}  // namespace Ashgrove::Skin
