@@ -19,6 +19,7 @@
 #include "gameplay/Effects/EffectPool.h"
 #include "gameplay/Items/ObjectManager.h"
 #include "gameplay/Snake/SnakeBase.h"
+#include "screens/Skin/SkinItem.h"
 #include "tests/gameplay/GameplayFixture.h"
 
 using namespace engine;
@@ -481,6 +482,27 @@ TEST_F(SnakeTest, GrowthAndCuttingWithoutASkinNeverFail) {
     EXPECT_EQ(s->PartCount(), 3);
     EXPECT_EQ(s->Path().size(), 3u);
     EXPECT_EQ(InkColorType::Rainbow, s->InkColorType());
+}
+
+TEST_F(SnakeTest, ASkinDressesEverySegmentForItsTransformationLevel) {
+    MakeField();
+    auto skin = Resources::Load<Skin::SkinItem>("Skin/Skin_101");
+    ASSERT_TRUE(skin);
+    RuleSnake* s = MakeSnake("Player", true, 49, {0, 0, 0}, 0);
+    ASSERT_TRUE(s);
+    s->SetSkinItem(skin);
+    s->RefreshSkin();
+    auto kindOf = [](SnakePart* p) { return p->MainRenderer()->shape.kind; };
+    EXPECT_EQ(kindOf(s->HeadNode()), skin->GetHeadMesh(0)->kind);
+    EXPECT_EQ(kindOf(s->Parts()[1].get()), skin->GetBodyMesh(0)->kind);
+    EXPECT_EQ(kindOf(s->TailNode()), skin->GetTailMesh(0)->kind);
+    EXPECT_EQ(s->TailNode()->MainRenderer()->sharedMaterial(), skin->Material());
+    s->TryAddBody(true, false);  // level 50: the first transformation, and a new tail
+    EXPECT_EQ(s->TransformationLevel(), 1);
+    EXPECT_EQ(s->HeadNode()->MainRenderer()->shape.size.x, skin->GetHeadMesh(1)->size.x);
+    EXPECT_EQ(s->TailNode()->MainRenderer()->shape.size.x, skin->GetTailMesh(1)->size.x);
+    EXPECT_EQ(s->Parts()[3]->MainRenderer()->shape.size.x, skin->GetBodyMesh(1)->size.x);
+    EXPECT_EQ(s->InkColorType(), skin->InkColorType());
 }
 
 // ---------------------------------------------------------------- cutting and death
