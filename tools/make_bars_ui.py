@@ -301,7 +301,7 @@ def root(name, order, comps, children):
 def counter(name, kind, path, icon, width, pos, shortcut, extra_fields=None, extra_children=None):
     """A currency pill: icon at the left, the amount, a "+" shortcut at the right (optional) and
     a small developer button under its left end."""
-    right = 64 if shortcut else 18
+    right = 72 if shortcut else 18
     children = [
         node("BG", STRETCH, [image("#0E1A30D9", radius=40, raycast=True)]),
         node("Icon", rect((0, .5), (0, .5), (.5, .5), (40, 0), (72, 72)), [image(sprite=icon, preserve=True)]),
@@ -327,13 +327,13 @@ def counter(name, kind, path, icon, width, pos, shortcut, extra_fields=None, ext
 def top_view():
     base = "SafeArea"
     gem = counter("GemHUD", "Ashgrove::JamHUD", base + "/GemHUD", "Gem", 200, (-24, -28), False)
-    coin = counter("CoinHUD", "Ashgrove::CoinHUD", base + "/CoinHUD", "Coin", 250, (-240, -28), True)
+    coin = counter("CoinHUD", "Ashgrove::CoinHUD", base + "/CoinHUD", "Coin", 270, (-240, -28), True)
     apple_path = base + "/AppleHUD"
-    badge = node("RegenTimer", rect((1, 0), (1, 0), (1, 1), (-6, -6), (124, 34)),
+    badge = node("RegenTimer", rect((1, 0), (1, 0), (1, 1), (-4, -6), (116, 34)),
                  [image("#0E1A30E6", radius=17)],
                  [node("Clock", rect((0, .5), (0, .5), (.5, .5), (18, 0), (26, 26)), [image(sprite="Clock")]),
                   node("Time", rect((0, 0), (1, 1), (.5, .5), (14, 0), (-36, 0)), [text("", 24)])], active=False)
-    apple = counter("AppleHUD", "Ashgrove::EventCurrencyHUD", apple_path, "Apple", 200, (-506, -28), True,
+    apple = counter("AppleHUD", "Ashgrove::EventCurrencyHUD", apple_path, "Apple", 200, (-526, -28), True,
                     {"_currencyType": "Apple", "_regenTimer": {"ref": apple_path + "/RegenTimer"},
                      "_timeLeftToRegen": {"ref": apple_path + "/RegenTimer/Time", "component": "Text"}}, [badge])
     apple["active"] = False
@@ -361,7 +361,7 @@ def square_button(name, path, label, icon, pos, anchor, color="#2E4B7AF2", reddo
 
 def event_group(cls, btn, path, label, icon, pos, color):
     p = path
-    return node(cls, rect((1, 1), (1, 1), (1, 1), pos, (128, 160)), None, [
+    return node(cls, rect((1, 1), (1, 1), (1, 1), pos, (128, 170)), None, [
         node(btn, rect((0, 1), (1, 1), (.5, 1), (0, 0), (0, 128)),
              [button(p + "/" + btn + "/IMG_BG")],
              [node("IMG_BG", STRETCH, [image(color, radius=32, raycast=True)]),
@@ -392,7 +392,7 @@ def middle_view():
                           reddot="GO_WorldRankingReddot")]
     events = [event_group("CLS_ChristmasButton", "BTN_Christmas", base + "/CLS_ChristmasButton", "Xmas", "Christmas",
                           (-24, -150), "#1F7A4DF2"),
-              event_group("CLS_SnackButton", "BTN_Snack", base + "/CLS_SnackButton", "Snack", "Snack", (-24, -330),
+              event_group("CLS_SnackButton", "BTN_Snack", base + "/CLS_SnackButton", "Snack", "Snack", (-24, -340),
                           "#C2417EF2")]
     step = 212
     boosts = [boost_button("BTN_Magnet", "TMP_MagnetReward", base + "/BTN_Magnet", "Magnet", "Magnet", -1.5 * step),
@@ -462,7 +462,7 @@ def main():
     for name, fn in ICON_SET.items():
         write_png(os.path.join(ROOT, "Bars", name + ".png"), 128, 128, render(128, 128, fn()))
     write_png(os.path.join(ROOT, "Bars", "UpgradeBase.png"), UPGRADE_W, UPGRADE_H,
-              render(UPGRADE_W, UPGRADE_H, button_bg("#3B82F6", "#1D4ED8", "#0B2A6B"), ss=2))
+              render(UPGRADE_W, UPGRADE_H, button_bg("#2B4C9B", "#172A66", "#0A1640"), ss=2))
     write_png(os.path.join(ROOT, "Bars", "UpgradeAd.png"), UPGRADE_W, UPGRADE_H,
               render(UPGRADE_W, UPGRADE_H, button_bg("#FB923C", "#EA580C", "#7C2D12"), ss=2))
     outputs = {"TopView": top_view(), "MiddleView": middle_view(), "UpgradeButton": upgrade_button(),
