@@ -8,13 +8,15 @@
 #include <string>
 
 #include "appcore/UserData.h"
+#include "engine/core/Files.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/SdlPainter.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/runtime/HostOptions.h"
+#include "engine/runtime/Script.h"
 #include "gameplay/CameraManager.h"
 #include "gameplay/Effects/EffectPool.h"
 #include "gameplay/Items/ObjectManager.h"
@@ -784,15 +786,19 @@ TEST_F(SnakeTest, SnakesMovingEatingAndCuttingReadFromAbove) {
     EXPECT_GT(feeds, 0);
     EXPECT_FALSE(player->IsDead() || prey->IsDead() || other->IsDead());
 
-    const fs::path out = fs::temp_directory_path() / ("ashgrove-snakes-" + std::to_string(::getpid()) + ".png");
-    std::string error;
-    ASSERT_TRUE(ScreenCapture::CaptureToPng(out.string(), &error)) << error;
+    // The picture is taken the way a player's run takes it: by the headless script's command.
+    const fs::path data = fs::temp_directory_path() / ("ashgrove-snakes-" + std::to_string(::getpid()));
+    Paths::SetPersistentDataPath(data.string());
+    HostOptions opts;
+    EXPECT_EQ(Script::Run("frames 1\nscreenshot shots/snakes.png\n", opts, "snakes"), 0);
+    const fs::path out = data / "shots/snakes.png";
     PixelBuffer px;
     ASSERT_TRUE(DecodeImageFile(out.string(), px, nullptr));
     ASSERT_EQ(px.width, 900);
     if (const char* keep = std::getenv("ASHGROVE_KEEP_SHOTS"))
         fs::copy_file(out, fs::path(keep) / "snakes.png", fs::copy_options::overwrite_existing);
-    fs::remove(out);
+    Paths::SetPersistentDataPath("");
+    fs::remove_all(data);
 }
 
 }  // namespace snake_test
