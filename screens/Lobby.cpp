@@ -8,7 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "gameplay/GameStateManager.h"
+#include "ads/Tidewell/Ads/AdsHelper.h"
 #include "screens/LobbyHooks.h"
+#include "screens/UI/MiddleView.h"
+#include "screens/UI/TopView.h"
 #include "screens/UI/FadeView.h"
 #include "screens/Shop/ShopManager.h"
 #include "season_event/CurrencyManager.h"
@@ -22,18 +25,37 @@ using Korvane::Tidewell::Analytics::AnalyticsHelper;
 using Korvane::Tidewell::Analytics::SubCategory;
 using SeasonEvent::ESeasonEventType;
 
-// EInterstitialPlacement values of the end-of-match request.
-constexpr int kPlacementUnknown = 0;
-constexpr int kPlacementEndGame = 1;
-constexpr int kPlacementEventEndGame = 2;
+using Korvane::Tidewell::Ads::AdsHelper;
+using Korvane::Tidewell::Ads::EInterstitialPlacement;
 
 int EndGamePlacement(EGameMode lastMode) {
     switch (lastMode) {
-        case EGameMode::Main: return kPlacementEndGame;
+        case EGameMode::Main: return static_cast<int>(EInterstitialPlacement::End_Game);
         case EGameMode::Christmas:
-        case EGameMode::Snack: return kPlacementEventEndGame;
-        default: return kPlacementUnknown;
+        case EGameMode::Snack: return static_cast<int>(EInterstitialPlacement::Event_End_Game);
+        default: return static_cast<int>(EInterstitialPlacement::Unknown);
     }
+}
+
+void MiddleShow() {
+    LobbyHooks::Call(LobbyHooks::MiddleShow, [] {
+        if (UI::MiddleView* m = UI::MiddleView::Instance()) m->Show();
+    });
+}
+void MiddleHide() {
+    LobbyHooks::Call(LobbyHooks::MiddleHide, [] {
+        if (UI::MiddleView* m = UI::MiddleView::Instance()) m->Hide();
+    });
+}
+void TopShow() {
+    LobbyHooks::Call(LobbyHooks::TopShow, [] {
+        if (UI::TopView* t = UI::TopView::Instance()) t->Show();
+    });
+}
+void TopHide() {
+    LobbyHooks::Call(LobbyHooks::TopHide, [] {
+        if (UI::TopView* t = UI::TopView::Instance()) t->Hide();
+    });
 }
 
 void EventOnboarding() {
@@ -41,20 +63,24 @@ void EventOnboarding() {
     if (!live) return;  // stays pending for a later entry
     switch (live->SeasonEventTypeEnum()) {
         case ESeasonEventType::Snack:
-            LobbyHooks::Call(LobbyHooks::MiddleShowSnackOnboarding);
+            LobbyHooks::Call(LobbyHooks::MiddleShowSnackOnboarding, [] {
+                if (UI::MiddleView* m = UI::MiddleView::Instance()) m->ShowSnackEventOnboardingPopup();
+            });
             UserData::Onboarding_Done = true;
             UserData::Save();
             break;
         case ESeasonEventType::Christmas:
-            if (LobbyHooks::MiddleShowEventButton) {
-                SeasonEvent::IEventManager* christmas = live;
-                LobbyHooks::MiddleShowEventButton(ESeasonEventType::Christmas, [christmas](engine::RectTransform*) {
-                    christmas->ShowPopup(nullptr, nullptr);
-                    UserData::Onboarding_Done = true;
-                    UserData::Save();
-                });
-            }
+        {
+            SeasonEvent::IEventManager* christmas = live;
+            auto opened = [christmas](engine::RectTransform*) {
+                christmas->ShowPopup(nullptr, nullptr);
+                UserData::Onboarding_Done = true;
+                UserData::Save();
+            };
+            if (LobbyHooks::MiddleShowEventButton) LobbyHooks::MiddleShowEventButton(ESeasonEventType::Christmas, opened);
+            else if (UI::MiddleView* m = UI::MiddleView::Instance()) m->ShowEventButton(ESeasonEventType::Christmas, opened);
             break;
+        }
         default: break;
     }
 }
@@ -107,8 +133,9 @@ void Lobby::Show() {
     }
     if (n == 2) Korvane::Core::InappReview::Show();
     if (n >= 3) {
-        LobbyHooks::Call(LobbyHooks::BannerLoadBottom);
-        LobbyHooks::Call(LobbyHooks::BannerShow);
+        LobbyHooks::Call(LobbyHooks::BannerLoadBottom,
+                         [] { AdsHelper::Banner::Load(Korvane::Tidewell::Ads::EBannerPosition::Bottom); });
+        LobbyHooks::Call(LobbyHooks::BannerShow, [] { AdsHelper::Banner::Show(); });
         if (mainScene && !UserData::Onboarding_Done) EventOnboarding();
         if (mainScene && UserData::Onboarding_Done) EventPopup();
     }
@@ -122,16 +149,16 @@ void Lobby::Show() {
         InterstitialAds::InterstitialManager::Lobby::PlayTimer();
     }
 
-    LobbyHooks::Call(LobbyHooks::MiddleShow);
-    LobbyHooks::Call(LobbyHooks::TopShow);
+    MiddleShow();
+    TopShow();
     UI::FadeView::DoFade(1.0f, false, nullptr);
     if (_lobbyView) _lobbyView->Show();
 
     if (n == 0) {
         // Before the first match only the tap-to-start label stays.
-        LobbyHooks::Call(LobbyHooks::MiddleHide);
+        MiddleHide();
         if (_lobbyView) _lobbyView->HideUpgradeView();
-        LobbyHooks::Call(LobbyHooks::TopHide);
+        TopHide();
     }
 }
 

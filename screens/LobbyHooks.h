@@ -1,6 +1,6 @@
 #pragma once
-// What the lobby calls in views and services that are built elsewhere: the middle and top bars,
-// and the bottom banner. Each unset hook does nothing.
+// What the lobby calls in the middle and top bars and the bottom banner. An unset hook calls the
+// real view or ad service; tests set fakes.
 #include <functional>
 
 #include "appcore/Statics/SeasonEventTypes.h"
@@ -31,8 +31,11 @@ struct LobbyHooks {
         BannerLoadBottom = BannerShow = nullptr;
     }
 
-    static void Call(const Callback& hook) {
+    // The hook when set, else `real`.
+    template <class Real>
+    static void Call(const Callback& hook, Real&& real) {
         if (hook) hook();
+        else real();
     }
 };
 

@@ -1,13 +1,14 @@
 #pragma once
-// What the result screens read of the finished match and call in services built elsewhere: the
-// match's player and snake ranking, the coin and gem counters' fly-in start points and the
-// rewarded video. Unset, the match reads as rank 1, level 0, no coins and no other snake, a
-// spread point goes nowhere and a rewarded video answers "not earned" on the next frame.
+// What the result screens read of the finished match and the calls they make into the counters
+// and the ad API. Unset, the match (built later) reads as rank 1, level 0, no coins and no other
+// snake; unset spread points and rewarded videos go to the real counters and ad API.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/MainThread.h"
+#include "ads/Tidewell/Ads/AdsHelper.h"
+#include "screens/Currency/CoinHUD.h"
+#include "screens/Currency/JamHUD.h"
 #include "engine/math/Math.h"
 
 namespace Ashgrove {
@@ -35,15 +36,17 @@ struct ResultHooks {
     static std::vector<std::string> Ranking() { return RankedSnakeNames ? RankedSnakeNames() : std::vector<std::string>{}; }
     static void SpreadCoin(const engine::Vector3& p) {
         if (CoinSpreadPoint) CoinSpreadPoint(p);
+        else CoinHUD::SetSpreadPoint(p);
     }
     static void SpreadJam(const engine::Vector3& p) {
         if (JamSpreadPoint) JamSpreadPoint(p);
+        else JamHUD::SetSpreadPoint(p);
     }
     static void RewardedVideo(int placement, std::function<void(bool)> answer) {
         if (ShowRewardedVideo) ShowRewardedVideo(placement, std::move(answer));
-        else engine::MainThread::Post([answer = std::move(answer)] {
-            if (answer) answer(false);
-        });
+        else
+            Korvane::Tidewell::Ads::AdsHelper::RewardedVideo::Show(
+                static_cast<Korvane::Tidewell::Ads::ERewardedPlacement>(placement), std::move(answer));
     }
 
     static void Reset() {
