@@ -1,7 +1,7 @@
 // One contact pass of a busy match: 13 snakes of 51 segments with head, mouth, magnet and sensor,
 // 2,000 field items on a 200 x 200 field inside four walls, every snake moving every frame.
 // Only the pass is timed; moving the snakes happens between passes. Allocations made inside the pass
-// are counted through the global operator new below.
+// are counted by the replaced global operator new (bench/AllocCounter.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,42 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/runtime/FrameLoop.h"
 
-// The counter hands out malloc'd blocks and frees them the same way.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-bool g_counting = false;
-long long g_allocs = 0;
-}  // namespace
-
-// ------------------------------------------------------------------ allocation counter
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (g_counting) ++g_allocs;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void* operator new(std::size_t n, std::align_val_t a) {
-    if (g_counting) ++g_allocs;
-    const std::size_t al = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "bench/AllocCounter.h"
 
 using namespace engine;
 
@@ -214,13 +179,13 @@ void RunPasses(benchmark::State& state, bool moving) {
     long long allocs = 0, pairs = 0, entered = 0;
     for (auto _ : state) {
         if (moving) match.MoveAll();
-        g_allocs = 0;
-        g_counting = true;
+        AllocCounter::allocs = 0;
+        AllocCounter::counting = true;
         const auto t0 = std::chrono::steady_clock::now();
         Physics::RunContactPass();
         const auto t1 = std::chrono::steady_clock::now();
-        g_counting = false;
-        allocs += g_allocs;
+        AllocCounter::counting = false;
+        allocs += AllocCounter::allocs;
         const double sec = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(sec);
         micros.push_back(sec * 1e6);

@@ -1,7 +1,7 @@
 // One frame of a busy match: 13 snakes of 51 segments (head, mouth, magnet) made from the enemy
 // template, 2,000 feed items on a 200 x 200 field, every snake circling and eating. Each timed
 // iteration is one whole frame (the contact pass, the snakes' pending cuts, their head and body
-// routines); allocations inside it are counted through the global operator new below.
+// routines); allocations inside it are counted by the replaced operator new (bench/AllocCounter.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,40 +31,7 @@
 #include "gameplay/ObjectLayer.h"
 #include "gameplay/Snake/SnakeBase.h"
 
-// The counter hands out malloc'd blocks and frees them the same way.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-bool g_counting = false;
-long long g_allocs = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (g_counting) ++g_allocs;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void* operator new(std::size_t n, std::align_val_t a) {
-    if (g_counting) ++g_allocs;
-    const std::size_t al = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "bench/AllocCounter.h"
 
 using namespace engine;
 using namespace Ashgrove;
@@ -233,13 +200,13 @@ void RunFrames(benchmark::State& state) {
     micros.reserve(static_cast<size_t>(state.max_iterations));
     long long allocs = 0;
     for (auto _ : state) {
-        g_allocs = 0;
-        g_counting = true;
+        AllocCounter::allocs = 0;
+        AllocCounter::counting = true;
         const auto t0 = std::chrono::steady_clock::now();
         FrameLoop::Step(kDt);
         const auto t1 = std::chrono::steady_clock::now();
-        g_counting = false;
-        allocs += g_allocs;
+        AllocCounter::counting = false;
+        allocs += AllocCounter::allocs;
         const double sec = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(sec);
         micros.push_back(sec * 1e6);
