@@ -7,19 +7,16 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    // Children follow their parent; their caches go stale with it.
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->dirty_ = true;
-        t->version_++;
-        t->OnTransformChanged();
-        if (t->moveWatchers_ && t->gameObject())
-            for (auto& c : t->gameObject()->components())
-                if (c) c->OnTransformMoved();
-        for (Transform* c : t->children_) stack.push_back(c);
-    }
+    // Children follow their parent; their caches go stale with it. Recursive rather than with a
+    // stack of its own, so that a move allocates nothing (children are walked by index, as a
+    // move callback may add one).
+    dirty_ = true;
+    version_++;
+    OnTransformChanged();
+    if (moveWatchers_ && gameObject())
+        for (auto& c : gameObject()->components())
+            if (c) c->OnTransformMoved();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->MarkDirty();
 }
 
 void Transform::Recompute() const {
