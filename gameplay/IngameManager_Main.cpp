@@ -14,6 +14,7 @@
 #include "gameplay/CameraManager.h"
 #include "gameplay/GameStateManager.h"
 #include "gameplay/MainMode/StageDataModel.h"
+#include "gameplay/Match/MainHudAdapter.h"
 #include "screens/Skin/SkinManager.h"
 #include "toolkit/Util/CollectionExtensions.h"
 
@@ -51,6 +52,12 @@ void IngameManager_Main::Awake() {
         _mainData = std::make_shared<MainModeData>();
     }
     _boss = SnakeRef<IMatchBoss>(_bossRef.get());
+}
+
+std::function<std::unique_ptr<IMainMatchView>()> IngameManager_Main::CreateView = &IngameManager_Main::CreateDefaultView;
+
+std::unique_ptr<IMainMatchView> IngameManager_Main::CreateDefaultView() {
+    return MainHudAdapter::Create(IngameManager::Instance(), PATH_INGAMEVIEW);
 }
 
 IMainMatchView* IngameManager_Main::MainView() {

@@ -215,7 +215,7 @@ protected:
         engine::SceneManager::LoadSceneNow(0);
     }
     void TearDown() override {
-        Ashgrove::IngameManager_Main::CreateView = nullptr;
+        Ashgrove::IngameManager_Main::CreateView = &Ashgrove::IngameManager_Main::CreateDefaultView;
         Ashgrove::MatchLinks::Reset();
         engine::World::Reset();
         engine::Tweens::Reset();

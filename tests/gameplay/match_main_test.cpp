@@ -46,6 +46,39 @@ TEST_F(MatchMainTest, StagePreparesBossLevelAndBackground) {
     }
 }
 
+TEST_F(MatchMainTest, ShippedTuningLoadsAndFollowsTheElapsedFraction) {
+    auto data = engine::Resources::Load<Ashgrove::IngameData>(Ashgrove::IngameData::RESOURCE_PATH);
+    auto main = engine::Resources::Load<Ashgrove::MainModeData>(Ashgrove::MainModeData::RESOURCE_PATH);
+    ASSERT_TRUE(data && main);
+    EXPECT_EQ(data->_itemType.size(), data->_itemSpawnProb.size());
+    EXPECT_EQ(data->_enemySkinType, (std::vector{Korvane::Statics::ESkinType::Normal}));
+    EXPECT_EQ(main->_respawnDelayCurve.length(), 2);
+
+    DefaultSheets();
+    Build();
+    main->_respawnDelayCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    manager->_mainData = main;
+    Ready();
+    const engine::Vector2 feed = data->_feedSpawnDistanceRange;
+    struct Case {
+        float left, feed, item, respawn;
+    };
+    for (const Case c : {Case{80, feed.x, main->_itemSpawnDelay.y, main->_respawnDelayRange.x},
+                         Case{40, (feed.x + feed.y) / 2, main->_itemSpawnDelay.y,
+                              (main->_respawnDelayRange.x + main->_respawnDelayRange.y) / 2},
+                         Case{39, 0, main->_itemSpawnDelay.x, 0}, Case{-5, feed.y, main->_itemSpawnDelay.x,
+                                                                        main->_respawnDelayRange.y}}) {
+        manager->SetLeftTime(c.left);
+        if (c.feed != 0) {
+            EXPECT_FLOAT_EQ(manager->FeedSpawnDistance(), c.feed) << c.left;
+        }
+        EXPECT_FLOAT_EQ(manager->ItemSpawnDelay(), c.item) << c.left;
+        if (c.respawn != 0) {
+            EXPECT_FLOAT_EQ(manager->RespawnDelay(), c.respawn) << c.left;
+        }
+    }
+}
+
 TEST_F(MatchMainTest, NoStageRowsGiveALevelOneBossInsteadOfACrash) {
     Build();
     UserData::Stage = 3;
