@@ -7,4 +7,8 @@ void SkinShopManager::Init(std::function<void(int)> /*onEquipSkin*/, int /*equip
 
 void SkinShopManager::EquipSkin(int /*skinId*/) {}
 
+void SkinShopManager::CreateView() {}
+
+void SkinShopManager::PurchaseSkin(int skinId) { LastPurchasedSkin = skinId; }
+
 }  // namespace Ashgrove::Skin

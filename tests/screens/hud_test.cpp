@@ -331,10 +331,12 @@ TEST_F(HudTest, EndViewStartsOnceAfterItsDelay) {
     Seconds(1.9);
     EXPECT_FALSE(log.Contains("UI/RankingView"));
     Seconds(0.2);
-    // The ranking board is built elsewhere; without it the error is logged once.
-    int count = 0;
-    for (auto& t : log.Texts()) count += t == "UI/RankingView의 프리팹이 없습니다.";
-    EXPECT_EQ(count, 1);
+    // The ranking board ships now: it is created once under the HUD, with no error.
+    EXPECT_FALSE(log.Contains("UI/RankingView의 프리팹이 없습니다."));
+    int boards = 0;
+    for (int i = 0; i < hud->transform()->childCount(); ++i)
+        boards += hud->transform()->GetChild(i)->gameObject()->name() == "RankingView";
+    EXPECT_EQ(boards, 1);
 }
 
 TEST_F(HudTest, TimeOverBlacksOutThenBossFightClears) {
