@@ -1,0 +1,107 @@
+#include "gameplay/Match/MainHudAdapter.h"
+
+#include "gameplay/GameStateManager.h"
+#include "gameplay/IngameManager.h"
+#include "screens/UI/InGameSource.h"
+#include "screens/UI/InGameView_Main.h"
+#include "toolkit/Util/ObjectUtil.h"
+
+namespace Ashgrove {
+
+namespace {
+UI::HudSnake ToHud(IMatchSnake* s) {
+    UI::HudSnake h;
+    if (!s) return h;
+    if (engine::GameObject* go = s->SnakeObject()) h.name = go->name();
+    h.level = s->Level();
+    h.isPlayer = s->IsPlayer();
+    return h;
+}
+}  // namespace
+
+std::unique_ptr<IMainMatchView> MainHudAdapter::Create(IngameManager* manager, const char* path) {
+    auto* view = Korvane::Util::ObjectUtil::LoadAndInstantiate<UI::InGameView_Main>(path, nullptr);
+    if (!view) return nullptr;
+    auto adapter = std::make_unique<MainHudAdapter>();
+    adapter->_view = engine::Ref<UI::InGameView_Main>(view);
+
+    engine::Ref<engine::Behaviour> ref(manager);
+    auto get = [ref]() { return dynamic_cast<IngameManager*>(ref.get()); };
+    UI::InGameSource& src = UI::InGameSource::Current();
+    src.HasPlayer = [get] { return get() && get()->Player(); };
+    src.PlayerHeadPosition = [get] {
+        IngameManager* m = get();
+        IMatchPlayer* p = m ? m->Player() : nullptr;
+        return p && p->HeadTF() ? p->HeadTF()->position() : engine::Vector3{0, 0, 0};
+    };
+    src.PlayerRank = [get] {
+        IngameManager* m = get();
+        return m && m->Player() ? m->Player()->Rank() : 0;
+    };
+    src.CrownPosition = [get](engine::Vector3& out) {
+        IngameManager* m = get();
+        engine::Transform* crown = m ? m->CrownTransfrom() : nullptr;
+        if (!crown || !crown->gameObject()->activeInHierarchy()) return false;
+        out = crown->position();
+        return true;
+    };
+    src.SceneMode = [] { return GameStateManager::Mode(); };
+    return adapter;
+}
+
+void MainHudAdapter::Init() {
+    if (_view) _view->Init();
+}
+void MainHudAdapter::Show() {
+    if (_view) _view->Show();
+}
+void MainHudAdapter::Hide() {
+    if (_view) _view->Hide();
+}
+void MainHudAdapter::StartNavigate() {
+    if (_view) _view->StartNavigate();
+}
+void MainHudAdapter::StopNavigate() {
+    if (_view) _view->StopNavigate();
+}
+void MainHudAdapter::OnEnd() {
+    if (_view) _view->OnEnd();
+}
+void MainHudAdapter::ShowEndView(float delayTime, bool showShadow) {
+    if (_view) _view->ShowEndView(delayTime, showShadow);
+}
+void MainHudAdapter::RefreshBuffValue(EAbilityType type, int value) {
+    if (_view) _view->RefreshBuffValue(type, value);
+}
+void MainHudAdapter::RefreshRanking(IMatchSnake* player, const std::array<IMatchSnake*, 3>& rankers) {
+    if (_view) _view->RefreshRanking(ToHud(player), {ToHud(rankers[0]), ToHud(rankers[1]), ToHud(rankers[2])});
+}
+void MainHudAdapter::RefreshPlayerRank(IMatchSnake* player, int rank) {
+    if (_view) _view->RefreshPlayerRank(ToHud(player), rank);
+}
+void MainHudAdapter::RefreshAliveSnakeCount(int count) {
+    if (_view) _view->RefreshAliveSnakeCount(count);
+}
+engine::Vector3 MainHudAdapter::GetScreenPosition(const engine::Vector3& position) {
+    return _view ? _view->GetScreenPosition(position) : engine::Vector3{0, 0, 0};
+}
+void MainHudAdapter::SetBossLevel(int level) {
+    if (_view) _view->SetBossLevel(level);
+}
+void MainHudAdapter::RefreshGameTime(float leftTime) {
+    if (_view) _view->RefreshGameTime(leftTime);
+}
+void MainHudAdapter::ShowReviveView(Action onRevive, Action noRevive) {
+    if (_view)
+        _view->ShowReviveView(std::move(onRevive), std::move(noRevive));
+    else if (noRevive)
+        noRevive();
+}
+void MainHudAdapter::ShowTimeOver(Action callback) {
+    if (_view)
+        _view->ShowTimeOver(std::move(callback));
+    else if (callback)
+        callback();
+}
+
+}  // namespace Ashgrove
