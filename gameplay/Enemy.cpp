@@ -64,6 +64,9 @@ void Enemy::Awake() {
         _levelUpBounceSequence.Pause();
     }
     SnakeBase::Awake();
+    // The sensor shares the owner of the snake's segments, so it never hears of its own snake.
+    if (EnemyAI* ai = _ai.get())
+        if (engine::Collider* c = ai->SensorCollider()) c->SetOwner(static_cast<SnakeBase*>(this));
 }
 
 void Enemy::Update() { SnakeBase::Update(); }
@@ -74,8 +77,6 @@ void Enemy::Init(Action onDie) {
         ai->Init([ref = engine::Ref<Enemy>(this)](engine::Collider* other) {
             if (Enemy* self = ref.get()) self->CheckAI(other);
         });
-        // The sensor never hears of its own snake.
-        if (engine::Collider* c = ai->SensorCollider()) c->SetOwner(transform());
     }
     SetLevelDirect(1);
     RefreshLabel();
