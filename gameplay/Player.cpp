@@ -16,6 +16,7 @@
 #include "gameplay/Helper.h"
 #include "gameplay/Items/GameItem.h"
 #include "gameplay/Items/ObjectManager.h"
+#include "gameplay/RVRewardManager.h"
 #include "gameplay/SoundManager.h"
 #include "screens/Skin/SkinManager.h"
 
@@ -97,6 +98,17 @@ void Player::Awake() {
         });
         _nickNameSubscribed = true;
     }
+    {
+        // The rewarded pre-match boosts act on this snake while it lives.
+        engine::Ref<Player> self(this);
+        RVRewardManager::Hooks.SetStartBonusSpeed = [self](float factor) {
+            if (Player* p = self.get()) p->SetStartBonusSpeed(factor);
+        };
+        RVRewardManager::Hooks.TryAddBody = [self](bool levelUp, bool skipBounce) {
+            if (Player* p = self.get()) p->TryAddBody(levelUp, skipBounce);
+        };
+        _hookOwner = this;
+    }
     gameObject()->SetName(UserData::NickName);
     BuildLabelBounce();
     SnakeBase::Awake();
@@ -107,6 +119,11 @@ void Player::OnDestroy() {
     if (_nickNameSubscribed) {
         UserData::OnChangedNickNameEvent.Remove(_nickNameToken);
         _nickNameSubscribed = false;
+    }
+    if (_hookOwner == this) {
+        RVRewardManager::Hooks.SetStartBonusSpeed = nullptr;
+        RVRewardManager::Hooks.TryAddBody = nullptr;
+        _hookOwner = nullptr;
     }
     if (_levelUpBounceSequence) _levelUpBounceSequence.Kill();
 }

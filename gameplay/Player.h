@@ -122,6 +122,8 @@ private:
     bool _activeSpeedFX = false;
     engine::EventToken _nickNameToken = 0;
     bool _nickNameSubscribed = false;
+    // The player whose lambdas sit in the boost hooks (a later player takes them over).
+    static inline const Player* _hookOwner = nullptr;
 };
 
 }  // namespace Ashgrove

@@ -10,6 +10,7 @@
 #include "gameplay/Effects/EffectPool.h"
 #include "gameplay/Items/ObjectManager.h"
 #include "gameplay/Player.h"
+#include "gameplay/RVRewardManager.h"
 #include "screens/Skin/SkinItem.h"
 #include "tests/gameplay/GameplayFixture.h"
 
@@ -66,6 +67,7 @@ protected:
     }
     void TearDown() override {
         UserData::NickName = savedName;
+        RVRewardManager::ResetForTests();
         SnakePart::ClearIdentifier();
         ClearItemLookup();
         GameplayFixture::TearDown();
@@ -86,7 +88,7 @@ protected:
     std::string savedName;
 };
 
-TEST_F(PlayerTest, TheNicknameListenerLeavesWithThePlayer) {
+TEST_F(PlayerTest, TheNicknameListenerAndBoostHooksLeaveWithThePlayer) {
     const size_t before = UserData::OnChangedNickNameEvent.size();
     Player* p = MakePlayer();
     ASSERT_TRUE(p);
@@ -94,10 +96,15 @@ TEST_F(PlayerTest, TheNicknameListenerLeavesWithThePlayer) {
     UserData::SetPlayer_NickName("Fern");
     EXPECT_EQ(p->gameObject()->name(), "Fern");
     EXPECT_EQ(p->LevelTMP()->text, "Lv1\nFern");
+    RVRewardManager::BonusSpeed = 0.5f;
+    RVRewardManager::ActiveBonusSpeed();
+    EXPECT_FLOAT_EQ(p->StartBonusSpeed(), 0.5f);
 
     Object::Destroy(p->gameObject());
     Frames(1);
     EXPECT_EQ(UserData::OnChangedNickNameEvent.size(), before);
+    EXPECT_FALSE(RVRewardManager::Hooks.SetStartBonusSpeed);
+    EXPECT_FALSE(RVRewardManager::Hooks.TryAddBody);
     UserData::SetPlayer_NickName("Moss");  // nobody left to rename
 }
 
