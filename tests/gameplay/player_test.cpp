@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "gameplay/CameraManager.h"
 #include "gameplay/Effects/EffectPool.h"
+#include "gameplay/Items/GameItem.h"
 #include "gameplay/Items/ObjectManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/RVRewardManager.h"
@@ -119,6 +120,38 @@ TEST_F(PlayerTest, ASecondDeathKeepsTheLengthForTheRevive) {
     EXPECT_EQ(p->KeptBodyCount(), 5);
     p->Die();  // the match manager's outside kill, say, on a snake already dead
     EXPECT_EQ(p->KeptBodyCount(), 5);
+}
+
+}  // namespace player_test
+
+namespace player_test {
+
+TEST_F(PlayerTest, ASeasonalItemCountsForItsCurrencyAndTellsOnlyItsListeners) {
+    state = EGameState::Playing;
+    Player* p = MakePlayer();
+    ASSERT_TRUE(p);
+    using C = Player::ECurrencyType;
+    int bells = -1, cane = -1;
+    p->RegistOnGetEventItem(C::Christmas_Bells, [&](int n) { bells = n; });
+    const auto caneToken = p->RegistOnGetEventItem(C::Christmas_Cane, [&](int n) { cane = n; });
+    for (int i = 0; i < 2; ++i) {
+        GameItem* item = manager->GetItemPool(GameItemType::Bells)->Pop(5);
+        ASSERT_TRUE(item);
+        p->OnGetItem(item);
+        EXPECT_TRUE(item->IsInPool());
+    }
+    EXPECT_EQ(bells, 2);
+    EXPECT_EQ(cane, -1);
+    EXPECT_EQ(p->GetGetEventItemCount(C::Christmas_Bells), 2);
+    EXPECT_EQ(p->GetGetEventItemCount(C::Snack_Pudding), 0);
+    EXPECT_EQ(p->Score(), 0);
+
+    p->UnregistOnGetEventItem(C::Christmas_Cane, caneToken);
+    GameItem* caneItem = manager->GetItemPool(GameItemType::Cane)->Pop(5);
+    ASSERT_TRUE(caneItem);
+    p->OnGetItem(caneItem);
+    EXPECT_EQ(cane, -1);
+    EXPECT_EQ(p->GetGetEventItemCount(C::Christmas_Cane), 1);
 }
 
 }  // namespace player_test
