@@ -473,8 +473,9 @@ int ForMatching(Pred pred, Op op) {
     return n;
 }
 
+// A tween whose target died never matches: a new object may live at the same address.
 auto ByTarget(const void* target) {
-    return [target](const TweenState* s) { return target && s->target == target; };
+    return [target](const TweenState* s) { return target && s->target == target && !s->TargetDead(); };
 }
 
 TweenState* NewInterval(float duration) {
