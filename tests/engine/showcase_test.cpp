@@ -29,13 +29,8 @@ TEST(ShowcaseTest, ScriptCapturesWorldAndUi) {
     fs::remove_all(data);
     Paths::SetPersistentDataPath(data.string());
     Paths::SetResourcePath(std::string(ASHGROVE_FIXTURE_DIR) + "/resources");
-    Resources::UnloadAll();
-    World::Reset();
-    FrameLoop::ResetSystems();
-    InstallEngineSystems();
-    Time::Reset();
+    ResetEngineState();
     Application::ResetQuit();
-    Screen::SetSize(Screen::kVirtualWidth, Screen::kVirtualHeight);
     SceneManager::SetBuildList({RegisterSceneFile("Showcase", "scenes/Showcase")});
     ASSERT_TRUE(SceneManager::LoadSceneNow(0));
 

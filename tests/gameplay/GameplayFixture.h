@@ -26,17 +26,7 @@ namespace gameplay_test {
 class GameplayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::FrameLoop::ResetSystems();
-        engine::InstallEngineSystems();
-        engine::MainThread::Clear();
-        engine::Time::Reset();
-        engine::Tweens::Reset();
-        engine::Physics::Reset();
-        engine::Input::Reset();
-        engine::EventSystem::ResetPointers();
-        engine::Resources::UnloadAll();
-        engine::Screen::SetSize(engine::Screen::kVirtualWidth, engine::Screen::kVirtualHeight);
+        engine::ResetEngineState();
         engine::SceneManager::SetBuildList({{"Field", [](engine::Scene&) {}}});
         engine::SceneManager::LoadSceneNow(0);
         Ashgrove::ObjectLayer::SetLayer();

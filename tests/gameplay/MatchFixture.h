@@ -190,15 +190,7 @@ protected:
         SaveFolderFixture::SetUp();
         enemy.clear();
         hud.clear();
-        engine::World::Reset();
-        engine::FrameLoop::ResetSystems();
-        engine::InstallEngineSystems();
-        engine::MainThread::Clear();
-        engine::Time::Reset();
-        engine::Tweens::Reset();
-        engine::Physics::Reset();
-        engine::Input::Reset();
-        engine::Resources::UnloadAll();
+        engine::ResetEngineState();
         Ashgrove::GameStateManager::ResetStatics();
         Korvane::Statics::DataBase::Clear();
         Ashgrove::StageDataModel::Reset();
