@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/PlatformConfig.h"
+#include "screens/GameLinks.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void ApplyApplicationSection() {
 int main(int argc, char** argv) {
     return engine::Host::Main(argc, argv, [](const engine::HostOptions&) {
         ApplyApplicationSection();
+        Ashgrove::InstallGameLinks();
         engine::SceneManager::SetBuildList(Ashgrove::GameScenes::BuildList());
     });
 }

@@ -17,7 +17,12 @@
 #include "gameplay/CameraManager.h"
 #include "gameplay/Items/ObjectManager.h"
 #include "gameplay/Joystick/Joystick.h"
+#include "gameplay/Effects/EffectPool.h"
+#include "gameplay/GameStateManager.h"
 #include "gameplay/Match/MatchHooks.h"
+#include "gameplay/RVRewardManager.h"
+#include "gameplay/Snake/SnakeBase.h"
+#include "gameplay/Snake/SnakePart.h"
 #include "gameplay/SceneSingleton.h"
 #include "screens/Skin/SkinManager.h"
 #include "toolkit/Util/CollectionExtensions.h"
@@ -68,6 +73,30 @@ void IngameManager::OnDestroy() {
     SceneSingleton<IngameManager>::Release(this);
     Analytics::Sources.PlayerLevel = nullptr;
     Analytics::Sources.PlayerEarnedCoin = nullptr;
+    SnakeBase::SpawnFeedHook = nullptr;
+    EffectPool::PlayerHeadSource = nullptr;
+    RVRewardManager::Hooks.ActiveMagnet = nullptr;
+}
+
+void IngameManager::InstallMatchHooks() {
+    MatchHooks::ClearPartRegistry = &SnakePart::ClearIdentifier;
+    SnakeBase::SpawnFeedHook = [this](const Vector3& p, const Vector3& s, std::shared_ptr<engine::Material> m) {
+        SpawnFeed(p, s, std::move(m));
+    };
+    EffectPool::PlayerHeadSource = [this]() -> engine::Transform* {
+        IMatchPlayer* player = Player();
+        return player ? player->HeadTF() : nullptr;
+    };
+    // The magnet boost waits on this manager, so it ends with the match's scene and never acts
+    // on the snake of a later scene.
+    RVRewardManager::Hooks.ActiveMagnet = [this](float seconds) { StartCoroutine(Co_ActiveMagnet(seconds)); };
+}
+
+engine::Routine IngameManager::Co_ActiveMagnet(float seconds) {
+    if (EffectPool* pool = EffectPool::Instance()) pool->ShowMagnetEffect(true);
+    while (GameStateManager::State() != EGameState::Playing) co_await engine::NextFrame();
+    if (EffectPool* pool = EffectPool::Instance()) pool->ShowMagnetEffect(false);
+    if (auto* snake = dynamic_cast<SnakeBase*>(Player())) snake->ActiveMagnet(seconds);
 }
 
 void IngameManager::BindSnakes() {
@@ -103,6 +132,7 @@ void IngameManager::Init() {
     if (_inert) return;
     SceneChangeHelper::RemoveListner(&MatchHooks::ClearSnakePartIdentifier);
     SceneChangeHelper::AddListner(&MatchHooks::ClearSnakePartIdentifier);
+    InstallMatchHooks();
 
     _allSnake.clear();
     if (IMatchPlayer* player = Player()) {

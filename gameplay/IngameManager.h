@@ -108,6 +108,9 @@ protected:
     // Binds the scene references to the snake interfaces (at creation; again after a test edits
     // the references).
     void BindSnakes();
+    // Points the snakes, effects and boosts at this match (undone when it is destroyed).
+    void InstallMatchHooks();
+    engine::Routine Co_ActiveMagnet(float seconds);
     void SetName(engine::GameObject* obj);
     Korvane::Statics::ESkinType GetSkinTypeByProb();
     GameItemType GetItemTypeByProb();

@@ -5,8 +5,12 @@ namespace Ashgrove {
 
 class ObjectLayer {
 public:
-    // Resolves the six layer names; a name the project lacks gives -1.
+    // Resolves the six layer names (a name the project lacks gives -1) and sets the play
+    // field's collision matrix.
     static void SetLayer();
+    // Only pairs that something reacts to are tested: head with head, body and wall; mouth and
+    // magnet with items; an enemy's sensor with heads and items.
+    static void SetCollisionMatrix();
 
     static int HeadPartLayerID() { return _headPartLayerID; }
     static int BodyPartLayerID() { return _bodyPartLayerID; }

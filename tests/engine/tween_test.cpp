@@ -433,6 +433,7 @@ TEST_F(TweenTest, TweensAdvanceBetweenUpdateAndLateUpdate) {
 
 TEST_F(TweenTest, ThePoolStopsGrowing) {
     Transform* t = MakeTransform();
+    const int before = Tweens::PoolSize();  // the pool lives for the process
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 20; ++i) DOMoveX(t, float(i), 0.25f);
         Frames(2);
@@ -443,7 +444,7 @@ TEST_F(TweenTest, ThePoolStopsGrowing) {
         Frames(2);
     }
     EXPECT_EQ(Tweens::PoolSize(), size);
-    EXPECT_LE(size, 40);
+    EXPECT_LE(size - before, 40);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "screens/GameLinks.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "gameplay/GameStateManager.h"
+#include "gameplay/IngameManager.h"
+#include "gameplay/Match/MatchView.h"
+#include "gameplay/Player.h"
+#include "gameplay/SoundManager.h"
+#include "screens/Lobby.h"
+#include "screens/Result/RankingView.h"
+#include "screens/Result/ResultHooks.h"
+#include "screens/Result/RewardView.h"
+#include "screens/UI/InGameSource.h"
+#include "screens/UI/InGameView.h"
+#include "screens/UI/MiddleView.h"
+#include "screens/UI/TopView.h"
+
+namespace Ashgrove {
+
+namespace {
+IMatchPlayer* MatchPlayer() {
+    IngameManager* m = IngameManager::Instance();
+    return m ? m->Player() : nullptr;
+}
+}  // namespace
+
+void InstallGameLinks() {
+    MatchLinks& match = MatchLinks::Current();
+    match.LobbyShow = [] { Lobby::Show(); };
+    match.LobbyHide = [] { Lobby::Hide(); };
+    match.MiddleBarRefreshRVButtonInfo = [] {
+        if (UI::MiddleView* m = UI::MiddleView::Instance()) m->RefreshRVButtonInfo();
+    };
+    match.MiddleBarHide = [] {
+        if (UI::MiddleView* m = UI::MiddleView::Instance()) m->Hide();
+    };
+    match.TopBarOnStart = [] {
+        if (UI::TopView* t = UI::TopView::Instance()) t->OnStart();
+    };
+
+    UI::InGameLinks& hud = UI::InGameLinks::Current();
+    hud.StartMatch = [] {
+        if (GameStateManager* g = GameStateManager::Instance()) g->OnStart();
+    };
+    hud.PlayBGM = [] {
+        if (SoundManager* s = SoundManager::Instance()) s->PlayBGM();
+    };
+    hud.HideTopView = [] {
+        if (UI::TopView* t = UI::TopView::Instance()) t->Hide();
+    };
+    hud.TopViewOnEndView = [] {
+        if (UI::TopView* t = UI::TopView::Instance()) t->OnEndView();
+    };
+    hud.HideMiddleView = [] {
+        if (UI::MiddleView* m = UI::MiddleView::Instance()) m->Hide();
+    };
+    hud.InitRankingView = [](engine::GameObject* board, bool showShadow, std::function<void()> waitTouch) {
+        RankingView* view = board ? board->GetComponent<RankingView>() : nullptr;
+        if (!view) {
+            // A board without its screen still lets the player go on.
+            if (waitTouch) waitTouch();
+            return;
+        }
+        view->Init(showShadow, [waitTouch](bool) {
+            if (waitTouch) waitTouch();
+        });
+    };
+    hud.InitRewardView = [](engine::GameObject* screen, bool showShadow) {
+        if (UI::RewardView* view = screen ? screen->GetComponent<UI::RewardView>() : nullptr) view->Init(showShadow);
+    };
+
+    ResultHooks::PlayerRank = [] {
+        IMatchPlayer* p = MatchPlayer();
+        return p ? p->Rank() : 1;
+    };
+    ResultHooks::PlayerLevel = [] {
+        IMatchPlayer* p = MatchPlayer();
+        return p ? p->Level() : 0;
+    };
+    ResultHooks::PlayerEarnedCoin = [] {
+        IMatchPlayer* p = MatchPlayer();
+        return p ? p->EarnedCoin() : 0;
+    };
+    ResultHooks::RankedSnakeNames = [] {
+        std::vector<std::string> names;
+        if (IngameManager* m = IngameManager::Instance())
+            for (IMatchSnake* s : m->SnakeRanking())
+                if (engine::GameObject* go = s ? s->SnakeObject() : nullptr) names.push_back(go->name());
+        return names;
+    };
+
+    // The crown arrow widens when the player's snake transforms.
+    Player::AddNavigationOffsetHook = [](float offset) {
+        if (UI::InGameView* view = engine::FindObjectOfType<UI::InGameView>()) view->AddNavigationOffset(offset);
+    };
+}
+
+}  // namespace Ashgrove

@@ -1,0 +1,9 @@
+#pragma once
+// Joins the play scene's match to the screens around it: the lobby and bars it shows and hides,
+// the HUD's calls into the bars and result screens, and what the result screens read of the
+// finished match. Installed once at start-up; tests that reset the links install them again.
+namespace Ashgrove {
+
+void InstallGameLinks();
+
+}  // namespace Ashgrove
