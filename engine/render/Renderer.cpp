@@ -326,8 +326,10 @@ void DrawShape(const WorldView& view, const MeshShape& shape, const Matrix4x4& m
     float pxPerLocal = view.PixelsPerUnitAt(depth) * ScaleOf(m);
     float pxRadius = std::max(shape.size.x, shape.size.z) * 0.5f * pxPerLocal;
     if (outlineWidth > 0 && outlineColor.a > 0) {
-        // Never thinner than a pixel and a half, so outlines stay visible when zoomed out.
-        float grow = pxPerLocal > 0 ? std::max(outlineWidth, 1.5f / pxPerLocal) : outlineWidth;
+        // The outline grows the shape by width x kOutlineUnit local units, never by less than a
+        // pixel and a half, so outlines stay visible when zoomed out.
+        const float width = outlineWidth * kOutlineUnit;
+        float grow = pxPerLocal > 0 ? std::max(width, 1.5f / pxPerLocal) : width;
         DrawShapeOnce(view, shape, m, outlineColor, grow, pxRadius + grow * pxPerLocal);
     }
     DrawShapeOnce(view, shape, m, color, 0, pxRadius);
@@ -378,8 +380,10 @@ void TextMesh::Draw(const WorldView& view) {
     Vector3 pos = transform()->position();
     Vector2 p;
     if (!view.Project(pos, p)) return;
-    float worldHeight = fontSize * characterSize * 0.1f * std::fabs(transform()->lossyScale().y);
-    int px = static_cast<int>(std::lround(worldHeight * view.PixelsPerUnitAt(view.Depth(pos))));
+    const float scale = std::fabs(transform()->lossyScale().y);
+    float worldHeight = fontSize * characterSize * 0.1f * scale;
+    const float ppu = view.PixelsPerUnitAt(view.Depth(pos));
+    int px = static_cast<int>(std::lround(worldHeight * ppu));
     if (px < 4) return;
     TextStyle style{std::min(px, 400), bold};
     TextureRef tex = view.painter->RenderText(text, style);
@@ -387,6 +391,8 @@ void TextMesh::Draw(const WorldView& view) {
     float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
     int a = static_cast<int>(anchor);
     float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;
+    p.x += offset.x * scale * ppu;
+    p.y -= offset.y * scale * ppu;
     Rect dst{std::round(p.x - fx * w), std::round(p.y - fy * h), w, h};
     view.painter->DrawTexture(*tex, dst, color * EffectiveColor("_Color"));
 }
@@ -399,6 +405,7 @@ void TextMesh::Reflect(FieldVisitor& v) {
     v.Field("color", color);
     v.Field("anchor", anchor);
     v.Field("bold", bold);
+    v.Field("offset", offset);
 }
 
 }  // namespace engine

@@ -120,9 +120,15 @@ public:
     Color color = Color::white();
     TextAnchor anchor = TextAnchor::MiddleCenter;
     bool bold = false;
+    // Shift on screen from the anchor point, in world units times the object's scale (+y up),
+    // so a label can sit beside the thing it names at any zoom.
+    Vector2 offset{0, 0};
     void Draw(const WorldView& view) override;
     void Reflect(FieldVisitor& v) override;
 };
+
+// Local units one step of a material's "_OutlineWidth" grows a shape's outline by.
+inline constexpr float kOutlineUnit = 0.15f;
 
 // Draws a mesh shape at a world transform (particles and tools use it).
 void DrawShape(const WorldView& view, const MeshShape& shape, const Matrix4x4& localToWorld, const Color& color,

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh data folder per test, the log captured, and the clock standing still.
 
+#include "appcore/BuildTools/BuildSetting.h"
 #include "appcore/Core/ExtensionMethod.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +41,7 @@ protected:
         });
     }
     void TearDown() override {
+        Korvane::BuildTools::BuildSetting::Release();
         engine::Debug::RemoveLogHook(hook);
         engine::Clock::UseSystemTime();
         engine::Paths::SetPersistentDataPath("");
@@ -47,6 +50,9 @@ protected:
     }
 
     std::string In(const std::string& storedName) const { return (dir / storedName).string(); }
+    // Makes the run a development build through the data folder's local settings (the shipped
+    // settings are a release build); the settings asset is read again on its next use.
+    void UseDevelopmentBuild() const;
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -89,5 +95,10 @@ protected:
     std::vector<LogLine> lines;
     int hook = 0;
 };
+
+inline void SaveFolderFixture::UseDevelopmentBuild() const {
+    std::ofstream(dir / "settings.json") << R"({"_dev": true})";
+    Korvane::BuildTools::BuildSetting::Release();
+}
 
 }  // namespace ashgrove_test

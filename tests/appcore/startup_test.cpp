@@ -293,6 +293,7 @@ TEST_F(StartupTest, SecondAppObjectTakesNoPart) {
 }
 
 TEST_F(StartupTest, LogHookTakesErrorsAndExceptionsOnly) {
+    UseDevelopmentBuild();
     Boot();
     Run(1);
     struct Case {
@@ -306,7 +307,7 @@ TEST_F(StartupTest, LogHookTakesErrorsAndExceptionsOnly) {
         Korvane::Core::SlackLogger::ResetCounts();
         engine::Debug::Write(c.type, "line");
         EXPECT_EQ(platform::firebase::Crashlytics::Lines().size(), c.reaches ? 1u : 0u) << static_cast<int>(c.type);
-        // The shipped build settings are a development build: the chat reporter gets them too.
+        // A development build: the chat reporter gets them too.
         EXPECT_EQ(Korvane::Core::SlackLogger::SendCount(), c.reaches ? 1 : 0) << static_cast<int>(c.type);
     }
 }

@@ -106,8 +106,8 @@ protected:
 TEST_F(RenderTest, CapturedSceneShowsOutlinedDiscsHeadItemsAndText) {
     TopDown();
     // A short snake: outlined body discs and a head with eyes looking toward +x.
-    for (int i = 0; i < 4; ++i) Shape(MeshKind::Disc, {-3.0f + i * 0.9f, 0, 2}, 1.2f, kBody, 0.08f);
-    auto* head = Shape(MeshKind::HeadDisc, {0.8f, 0, 2}, 1.5f, kHead, 0.08f);
+    for (int i = 0; i < 4; ++i) Shape(MeshKind::Disc, {-3.0f + i * 0.9f, 0, 2}, 1.2f, kBody, 0.08f / kOutlineUnit);
+    auto* head = Shape(MeshKind::HeadDisc, {0.8f, 0, 2}, 1.5f, kHead, 0.08f / kOutlineUnit);
     head->sortingOrder = 1;
     head->transform()->SetEulerAngles({0, 90, 0});
     Shape(MeshKind::Star, {-2.5f, 0, -1.5f}, 1.2f, Color::yellow(), 0.06f);
@@ -205,8 +205,8 @@ TEST_F(RenderTest, TiltedPerspectiveCameraShowsGroundDiscsAsEllipses) {
     auto* cam = go->AddComponent<Camera>();
     cam->fieldOfView = 60;
     cam->backgroundColor = kGround;
-    Shape(MeshKind::Disc, {0, 0, 0}, 2, kBody, 0.1f);
-    Shape(MeshKind::HeadDisc, {2.5f, 0, 0}, 1.5f, kHead, 0.08f);
+    Shape(MeshKind::Disc, {0, 0, 0}, 2, kBody, 0.1f / kOutlineUnit);
+    Shape(MeshKind::HeadDisc, {2.5f, 0, 0}, 1.5f, kHead, 0.08f / kOutlineUnit);
     Shape(MeshKind::Box, {-2.5f, 0.5f, 0}, 1, Color(0.6f, 0.6f, 0.65f));
     Shape(MeshKind::Sphere, {0, 0.5f, 3}, 1, Color::red());
     Shape(MeshKind::Capsule, {-2.5f, 1, 3}, 1, Color::cyan());

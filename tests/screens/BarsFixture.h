@@ -1,6 +1,7 @@
 #pragma once
 // A fresh world with the shipped resources, a data folder of its own, loaded user records and
 // every link of the bars unset.
+#include "appcore/BuildTools/BuildSetting.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +61,7 @@ protected:
         engine::SceneManager::LoadSceneNow(0);
     }
     void TearDown() override {
+        Korvane::BuildTools::BuildSetting::Release();
         engine::World::Reset();
         engine::FrameLoop::ResetSystems();
         engine::MainThread::Clear();

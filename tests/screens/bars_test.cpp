@@ -1,9 +1,11 @@
 // The top and middle bars, the currency counters' number format and the boost values they show.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "appcore/BuildTools/BuildSetting.h"
 #include "engine/core/Clock.h"
 #include "screens/Currency/CurrencyText.h"
 #include "screens/UI/MiddleView.h"
@@ -154,6 +156,9 @@ TEST_F(BarsTest, TopBarShowsHidesAndFollowsPopups) {
 }
 
 TEST_F(BarsTest, CountersShowTheirAmounts) {
+    // A development build, through the data folder's local settings.
+    std::ofstream(data_ / "settings.json") << R"({"_dev": true})";
+    Korvane::BuildTools::BuildSetting::Release();
     User::SetCoin(12345);
     UserData::SetJamCoin(1000);
     TopView* top = TopView::Instance();
