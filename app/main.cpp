@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/PlatformConfig.h"
+#include "gameplay/Autopilot.h"
 #include "screens/GameLinks.h"
 
 namespace {
@@ -22,8 +23,9 @@ void ApplyApplicationSection() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return engine::Host::Main(argc, argv, [](const engine::HostOptions&) {
+    return engine::Host::Main(argc, argv, [](const engine::HostOptions& opts) {
         ApplyApplicationSection();
+        if (opts.autoplay) Ashgrove::Autopilot::Install(opts);
         Ashgrove::InstallGameLinks();
         engine::SceneManager::SetBuildList(Ashgrove::GameScenes::BuildList());
     });

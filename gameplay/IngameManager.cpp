@@ -248,15 +248,18 @@ void IngameManager::OnPlaying() {
 }
 
 void IngameManager::RefreshPlayer() {
-    FloatingJoystick* stick = FloatingJoystick::Instance();
-    if (!stick || !stick->IsActive()) return;
+    engine::Vector2 d{0, 0};
+    if (!SteerOverride || !SteerOverride(d)) {
+        FloatingJoystick* stick = FloatingJoystick::Instance();
+        if (!stick || !stick->IsActive()) return;
+        d = stick->Direction();
+    }
     IMatchPlayer* player = Player();
     if (!player) return;
     player->RefreshParticleTimer();
     if (IMatchView* view = InGameView())
         view->RefreshBuffValue(EAbilityType::Move_Speed, static_cast<int>(std::floor(player->BuffSpeed())));
     if (player->IsWallCollide()) return;
-    const engine::Vector2 d = stick->Direction();
     if (d.sqrMagnitude() < 1e-10f) return;
     player->SetHeadYaw(std::atan2(d.x, d.y) * engine::Mathf::Rad2Deg);
 }

@@ -5,6 +5,7 @@
 // after the mode's own work, steers the player, respawns, ranks, grows unseen enemies, spawns feed
 // and items and kills enemies that left the field; every part is gated by its own timer.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ public:
 
     // Set at creation; null without a live manager.
     static IngameManager* Instance();
+
+    // Steering by something other than a finger (the autopilot of test and soak runs). Asked
+    // every Playing frame before the joystick: when it returns true, its direction (x = world x,
+    // y = world z, as the stick's) steers the player whether or not the joystick is active.
+    static inline std::function<bool(engine::Vector2&)> SteerOverride;
 
     IMatchPlayer* Player() const { return _player.get(); }
     engine::Transform* CrownTransfrom() const;

@@ -199,6 +199,8 @@ void IngameManager_Main::OnPlaying() {
 void IngameManager_Main::OnDiePlayer() {
     if (GameStateManager::State() == EGameState::End) {
         // Lost the boss fight.
+        Debug::Log(engine::Format("[{0}] 보스전 패배: 플레이어 Lv{1}, 보스 Lv{2}", "IngameManager",
+                                  Player() ? Player()->Level() : 0, Boss() ? Boss()->Level() : _bossLevel));
         if (IMatchBoss* boss = Boss()) {
             boss->OnWin();
             if (CameraManager* camera = CameraManager::Instance()) camera->SetTarget(boss->HeadTF());
@@ -225,6 +227,7 @@ void IngameManager_Main::OnDiePlayer() {
 }
 
 void IngameManager_Main::EndKilledByEnemy() {
+    Debug::Log(engine::Format("[{0}] 적에게 잡혀 매치가 끝났습니다. 남은 시간 {1:0.0}초", "IngameManager", _leftTime));
     AnalyticsHelper::SendCustomEventTryEnd(EGameMode::Main, EndReasonType::KilledByEnemy);
     AnalyticsHelper::SendCustomEventTryEnd2(EGameMode::Main);
     if (GameStateManager* state = GameStateManager::Instance()) state->OnEnd();
@@ -238,6 +241,7 @@ void IngameManager_Main::End(EGameMode mode) {
         if (view) view->ShowEndView(kEndViewDelay, false);
         return;
     }
+    Debug::Log(engine::Format("[{0}] 제한 시간이 끝났습니다.", "IngameManager"));
     if (!view) {
         StartBossFight();
         return;
@@ -253,6 +257,8 @@ void IngameManager_Main::End(EGameMode mode) {
 void IngameManager_Main::StartBossFight() {
     if (_bossFightStarted) return;
     _bossFightStarted = true;
+    Debug::Log(engine::Format("[{0}] 보스전을 시작합니다: 플레이어 Lv{1}, 보스 Lv{2}", "IngameManager",
+                              Player() ? Player()->Level() : 0, Boss() ? Boss()->Level() : _bossLevel));
     if (_fieldWall) _fieldWall->SetActive(false);
     if (engine::Transform* items = _activeItemPoolTF.get())
         for (int i = 0; i < items->childCount(); ++i) items->GetChild(i)->gameObject()->SetActive(false);
@@ -327,6 +333,7 @@ engine::Routine IngameManager_Main::Co_Decision() {
 }
 
 void IngameManager_Main::OnDieBoss() {
+    Debug::Log(engine::Format("[{0}] 보스전 승리: {1}스테이지를 클리어했습니다.", "IngameManager", UserData::Stage));
     if (IMainMatchView* view = MainView()) view->ShowEndView(kEndViewDelay, true);
     AnalyticsHelper::SendCustomEventTryEnd(EGameMode::Main, EndReasonType::Clear);
     AnalyticsHelper::SendCustomEventTryEnd2(EGameMode::Main);

@@ -9,18 +9,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Parse.h"
-#include "engine/core/Pressable.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
-#include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/Reflect.h"
 #include "engine/runtime/Automation.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Host.h"
+#include "engine/runtime/ScreenActions.h"
 
 namespace engine {
 
@@ -168,152 +163,6 @@ bool ParseStep(Step& st, std::string& error) {
     return false;
 }
 
-// ------------------------------------------------------------ press: finding the button
-
-struct Segment {
-    std::string name;
-    long index = -1;  // LIST_X[2]
-};
-
-bool ParseFieldPath(const std::string& s, std::vector<Segment>& out) {
-    size_t start = 0;
-    while (start <= s.size()) {
-        auto dot = s.find('.', start);
-        std::string part = s.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        Segment seg;
-        if (auto br = part.find('['); br != std::string::npos) {
-            if (part.back() != ']') return false;
-            int32_t i = 0;
-            if (!TryParseInt(part.substr(br + 1, part.size() - br - 2), i) || i < 0) return false;
-            seg.index = i;
-            part = part.substr(0, br);
-        }
-        if (part.empty()) return false;
-        seg.name = part;
-        out.push_back(seg);
-        if (dot == std::string::npos) break;
-        start = dot + 1;
-    }
-    return !out.empty();
-}
-
-struct FindResult {
-    bool found = false;  // the path names a field
-    bool reference = false;
-    bool outOfRange = false;
-    GameObject* object = nullptr;
-    Component* component = nullptr;
-};
-
-// Walks a component's Reflect list to the field a dotted path names.
-class FieldFinder final : public FieldVisitor {
-public:
-    FieldFinder(const std::vector<Segment>& segs, size_t at, FindResult& res, bool element = false)
-        : segs_(segs), at_(at), res_(res), element_(element) {}
-    bool reading() const override { return false; }
-
-    using FieldVisitor::Field;
-    void Field(const char* n, bool&) override { Leaf(n); }
-    void Field(const char* n, int&) override { Leaf(n); }
-    void Field(const char* n, long long&) override { Leaf(n); }
-    void Field(const char* n, float&) override { Leaf(n); }
-    void Field(const char* n, double&) override { Leaf(n); }
-    void Field(const char* n, std::string&) override { Leaf(n); }
-    void Field(const char* n, Vector2&) override { Leaf(n); }
-    void Field(const char* n, Vector3&) override { Leaf(n); }
-    void Field(const char* n, Vector4&) override { Leaf(n); }
-    void Field(const char* n, Quaternion&) override { Leaf(n); }
-    void Field(const char* n, Color&) override { Leaf(n); }
-    void Field(const char* n, Rect&) override { Leaf(n); }
-    void Field(const char* n, nlohmann::ordered_json&) override { Leaf(n); }
-
-protected:
-    void EnumField(const char* n, long long&, std::type_index) override { Leaf(n); }
-    void AssetField(const char* n, std::type_index, std::function<bool(std::shared_ptr<Asset>)>,
-                    std::function<std::shared_ptr<Asset>()>) override {
-        Leaf(n);
-    }
-    void ObjectRefField(const char* n, std::function<void(GameObject*)>, std::function<GameObject*()> get) override {
-        if (!Hit(n) || !Last()) return;
-        res_.found = res_.reference = true;
-        res_.object = get();
-    }
-    void ComponentRefField(const char* n, std::type_index, std::function<bool(Component*)>,
-                           std::function<Component*()> get) override {
-        if (!Hit(n) || !Last()) return;
-        res_.found = res_.reference = true;
-        res_.component = get();
-    }
-    void RecordField(const char* n, std::function<void(FieldVisitor&)> visit) override {
-        if (!Hit(n)) return;
-        if (Last()) {
-            res_.found = true;
-            return;
-        }
-        FieldFinder inner(segs_, at_ + 1, res_);
-        visit(inner);
-    }
-    void ListField(const char* n, std::function<size_t()> size, std::function<void(size_t)>,
-                   std::function<void(FieldVisitor&, size_t)> element) override {
-        if (element_ || segs_[at_].name != n) return;
-        if (segs_[at_].index < 0) {
-            res_.found = true;  // the list itself
-            return;
-        }
-        const auto i = static_cast<size_t>(segs_[at_].index);
-        if (i >= size()) {
-            res_.found = res_.outOfRange = true;
-            return;
-        }
-        FieldFinder el(segs_, at_, res_, true);
-        element(el, i);
-    }
-
-private:
-    bool Hit(const char* n) const { return element_ || (segs_[at_].name == n && segs_[at_].index < 0); }
-    bool Last() const { return at_ + 1 == segs_.size(); }
-    void Leaf(const char* n) {
-        if (Hit(n) && Last()) res_.found = true;
-    }
-
-    const std::vector<Segment>& segs_;
-    size_t at_;
-    FindResult& res_;
-    bool element_;
-};
-
-bool TypeMatches(const Component* c, const std::string& view) {
-    const ComponentTypeInfo* info = FindComponentType(std::type_index(typeid(*c)));
-    return info && (info->fullName == view || info->shortName == view);
-}
-
-bool LiveAndActive(const Component* c) {
-    if (!c->IsAlive() || c->IsDestroyRequested() || !c->gameObject()->activeInHierarchy()) return false;
-    return !c->IsBehaviour() || static_cast<const Behaviour*>(c)->enabled();
-}
-
-// The first live, active component of that type in the loaded scene or the persistent set.
-Component* FindView(const std::string& view, bool& inactiveExists) {
-    Component* found = nullptr;
-    World::ForEachRoot([&](GameObject* root) {
-        std::vector<Transform*> stack{root->transform()};
-        while (!stack.empty() && !found) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            for (auto& c : t->gameObject()->components()) {
-                if (!TypeMatches(c.get(), view)) continue;
-                if (LiveAndActive(c.get())) {
-                    found = c.get();
-                    break;
-                }
-                inactiveExists = true;
-            }
-            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
-        }
-    });
-    return found;
-}
-
 // ------------------------------------------------------------ running
 
 class Runner {
@@ -417,72 +266,14 @@ private:
     }
 
     bool Press(const std::string& arg, std::string& error) {
-        const auto dot = arg.find('.');
-        const std::string view = arg.substr(0, dot);
-        std::vector<Segment> path;
-        if (!ParseFieldPath(arg.substr(dot + 1), path)) {
-            error = "'" + arg.substr(dot + 1) + "' is not a field path";
-            return false;
-        }
-        bool inactive = false;
-        Component* v = FindView(view, inactive);
-        if (!v) {
-            if (!FindComponentType(view))
-                error = "no component type is registered as '" + view + "'";
-            else
-                error = inactive ? "the " + view + " is not active" : "no live " + view;
-            return false;
-        }
-        FindResult res;
-        FieldFinder finder(path, 0, res);
-        v->Reflect(finder);
-        const std::string field = arg.substr(dot + 1);
-        if (!res.found) {
-            error = view + " has no field '" + field + "'";
-            return false;
-        }
-        if (res.outOfRange) {
-            error = view + "." + field + ": the list is shorter";
-            return false;
-        }
-        if (!res.reference) {
-            error = view + "." + field + " is not a reference to something pressable";
-            return false;
-        }
-        GameObject* target = res.component ? res.component->gameObject() : res.object;
-        if (!target) {
-            error = view + "." + field + " is not set";
-            return false;
-        }
-        IPressable* p = res.component ? dynamic_cast<IPressable*>(res.component) : nullptr;
-        for (size_t i = 0; !p && i < target->components().size(); ++i)
-            p = dynamic_cast<IPressable*>(target->components()[i].get());
-        if (!p) {
-            error = view + "." + field + " ('" + target->name() + "') is not a button";
-            return false;
-        }
-        if (!target->activeInHierarchy()) {
-            error = view + "." + field + " ('" + target->name() + "') is inactive";
-            return false;
-        }
-        std::string why;
-        if (!p->CanPress(why)) {
-            error = view + "." + field + " cannot be pressed" + (why.empty() ? std::string() : ": " + why);
-            return false;
-        }
-        p->Press();
+        if (!ScreenActions::Press(arg, error)) return false;
         Frame();
         return true;
     }
 
-    static Vector2 ToScreen(double x, double y) {
-        return {static_cast<float>(x * Screen::width() / Screen::kVirtualWidth),
-                static_cast<float>(y * Screen::height() / Screen::kVirtualHeight)};
-    }
-
     bool Tap(double x, double y) {
         auto& in = Script::Input();
-        const Vector2 p = ToScreen(x, y);
+        const Vector2 p = ScreenActions::ToScreen(x, y);
         in.down(p);
         if (!Frame()) return true;
         in.up(p);
@@ -492,7 +283,8 @@ private:
 
     bool Drag(const Step& st) {
         auto& in = Script::Input();
-        const Vector2 a = ToScreen(st.nums[0], st.nums[1]), b = ToScreen(st.nums[2], st.nums[3]);
+        const Vector2 a = ScreenActions::ToScreen(st.nums[0], st.nums[1]);
+        const Vector2 b = ScreenActions::ToScreen(st.nums[2], st.nums[3]);
         in.down(a);
         if (!Frame()) return true;
         const long long n = std::max<long long>(1, FramesFor(st.nums[4]));

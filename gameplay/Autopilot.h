@@ -1,0 +1,93 @@
+#pragma once
+// The autopilot of test, soak and benchmark runs (--autoplay). Every Playing frame it steers the
+// player's snake toward the nearest field item, away from the heads of stronger snakes, around
+// the bodies of the others and back from the walls. Without a script it also plays the screens
+// the plain way (starts from the lobby, turns down the revive, leaves the results), so that a run
+// plays match after match.
+#include <span>
+
+#include "engine/math/Math.h"
+#include "engine/runtime/HostOptions.h"
+
+namespace Ashgrove {
+
+class Autopilot {
+public:
+    // Something to eat.
+    struct Target {
+        engine::Vector2 position;  // world x, z
+        float value = 1;           // the pilot takes the least distance over value
+    };
+    // A head the player must not meet: one of a higher level (the player wins ties).
+    struct Threat {
+        engine::Vector2 position;  // world x, z
+        engine::Vector2 velocity;  // world units per second
+        float radius = 0;          // the centre distance at which the two heads touch
+    };
+    // A body segment that turns the head back on contact (a stronger or invincible snake's).
+    struct Obstacle {
+        engine::Vector2 position;  // world x, z
+        float radius = 0;          // the centre distance at which the head touches it
+    };
+    // The field between the wall corners; an unbounded field has no wall rule.
+    struct Field {
+        bool bounded = false;
+        float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    };
+    // Look-aheads are in seconds of the player's travel, so they hold at every size and speed.
+    struct Tuning {
+        int directions = 32;            // candidate headings around the circle
+        float horizon = 1.2f;           // how far ahead a heading is checked against moving heads
+        float threatSafety = 2.0f;      // a near miss closer than this many contact distances counts
+        float hitShare = 1.25f;         // closer than this many contact distances is taken as a hit
+        float chaseShare = 0.6f;        // weight of the same head coming straight for the player
+        float guardShare = 3.0f;        // items within this many contact distances of a threat are left
+        float bodyLookAhead = 0.5f;     // seconds ahead a heading is checked against bodies
+        float bodySafety = 1.4f;        // a body nearer the path than this many contact distances blocks it
+        float wallLookAhead = 0.6f;     // seconds ahead a heading is checked against the walls
+        float wallMargin = 4.0f;        // world units beyond that look-ahead that still cost a little
+        float minLookAhead = 2.0f;      // world units, for a snake standing still
+        float foodWeight = 1.0f;
+        float keepWeight = 0.1f;  // a little preference for the current heading (no dithering)
+        float threatWeight = 6.0f;
+        float bodyWeight = 3.0f;
+        float wallWeight = 3.0f;
+        float openWeight = 4.0f;  // pull toward the middle, growing toward the walls
+    };
+    // What the pilot sees, on the x-z plane (x = world x, y = world z).
+    struct Situation {
+        engine::Vector2 head;
+        engine::Vector2 heading;  // the head's forward; any length
+        float speed = 0;          // the player's, world units per second
+        float radius = 0;         // the player's head, for the walls
+        std::span<const Target> targets;
+        std::span<const Threat> threats;
+        std::span<const Obstacle> obstacles;
+        Field field;
+    };
+
+    // The unit direction to steer toward (as the joystick's: x = world x, y = world z).
+    static engine::Vector2 Decide(const Situation& s, const Tuning& t);
+    static engine::Vector2 Decide(const Situation& s);
+
+    // Turns the pilot on for the rest of the process: the match's steering hook and, when the run
+    // has no script, the screen player in the frame loop. Logs "Autopilot on". Once only.
+    static void Install(const engine::HostOptions& opts);
+    // Takes both out again (tests).
+    static void Uninstall();
+    static bool IsInstalled();
+
+    // One steering read of the live match (the steering hook); false without a live player.
+    static bool SteerLive(engine::Vector2& direction);
+    // One step of the screen player (the frame loop runs it at the end of every frame).
+    static void PlayScreens();
+
+    // Unscaled seconds between two looks at the screens, and how long the lobby is left to
+    // appear before its start is pressed.
+    static constexpr float kLookInterval = 0.25f;
+    static constexpr float kLobbySettleSeconds = 1.5f;
+    // Where the ranking board is tapped to continue (virtual pixels, top left): below the board.
+    static constexpr float kContinueTapX = 450.0f, kContinueTapY = 1350.0f;
+};
+
+}  // namespace Ashgrove
