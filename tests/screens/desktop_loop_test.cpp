@@ -17,9 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using Korvane::Core::ExtensionMethod;
 
-// Set to true once --autoplay starts matches from the lobby on its own.
-constexpr bool kAutoplayPlays = false;
-
 int Shell(const std::string& cmd) {
     const int st = std::system(cmd.c_str());
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -90,7 +87,6 @@ TEST_F(DesktopLoopTest, StartsInAWindowAndShowsTheLobby) {
 }
 
 TEST_F(DesktopLoopTest, AutoplayPlaysAMatch) {
-    if (!kAutoplayPlays) GTEST_SKIP() << "--autoplay does not start matches yet";
     PrepareRecords(1);
     std::string log;
     ASSERT_EQ(RunWindow(2400, "--autoplay", log), 0) << log;
