@@ -21,8 +21,6 @@ void LobbyLinks::Reset() {
     SecondsLeftToRegen = {};
     RegistChangedRegenOnOffState = {};
     UnregistChangedRegenOnOffState = {};
-    InitSettingView = {};
-    ShowSettingView = {};
     DoFade = {};
     SetSnackOnboardingCloseInfo = {};
     GetEventItemCount = {};

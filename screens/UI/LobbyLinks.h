@@ -1,7 +1,7 @@
 #pragma once
 // What the lobby's bars and counters call in screens and services that live elsewhere (the popup
 // listener, the event shop, the skin shop, the world ranking, the season events, the event-
-// currency store and its regeneration, the settings view, the fade, the event match's player).
+// currency store and its regeneration, the fade, the event match's player).
 // Each owner fills its part when it starts; an unset link reads as "nothing there": no popup
 // listener, no live event, a balance of 0, no red dot, a press that opens nothing, a fade that
 // ends at once.
@@ -58,9 +58,6 @@ struct LobbyLinks {
     static inline std::function<Token(ECurrencyType, std::function<void(bool)>)> RegistChangedRegenOnOffState;
     static inline std::function<void(ECurrencyType, Token)> UnregistChangedRegenOnOffState;
 
-    // GameSettingsView::Init() and Show(onHide) on the view the top bar created.
-    static inline std::function<void(engine::GameObject* view)> InitSettingView;
-    static inline std::function<void(engine::GameObject* view, Callback onHide)> ShowSettingView;
     // FadeView::DoFade(duration, isFadeIn, callback).
     static inline std::function<void(float duration, bool isFadeIn, Callback then)> DoFade;
     // SnackEventOnboardingPopup::SetCloseInfo(target, onClose) on the popup the middle bar created.

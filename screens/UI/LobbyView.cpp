@@ -6,6 +6,8 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Reflect.h"
 #include "gameplay/GameStateManager.h"
+#include "screens/UI/TopView.h"
+#include "toolkit/Util/ObjectUtil.h"
 
 namespace Ashgrove::UI {
 
@@ -22,6 +24,7 @@ void LobbyView_Base::Reflect(engine::FieldVisitor& v) {
 
 void LobbyView::Reflect(engine::FieldVisitor& v) {
     LobbyView_Base::Reflect(v);
+    v.Field("_blind", _blind);
     v.Field("_tapToStartScale", _tapToStartScale);
 }
 
@@ -57,6 +60,21 @@ void LobbyView::HideUpgradeView() {
 void LobbyView::OnButtonEvent(engine::Button* button) {
     if (button != BTN_TapToStart.get()) return;
     if (GameStateManager* manager = GameStateManager::Instance()) manager->OnStart();
+}
+
+OnboardingBlind* LobbyView::Blind() {
+    if (!_blind)
+        _blind = Korvane::Util::ObjectUtil::LoadAndInstantiate<OnboardingBlind>(PATH_BLIND, transform());
+    return _blind.get();
+}
+
+void LobbyView::ShowButtonOnboarding(engine::RectTransform* buttonRect, std::function<void()> callback) {
+    OnboardingBlind* blind = Blind();
+    if (!blind) return;
+    blind->Appear(buttonRect, [callback = std::move(callback)] {
+        if (TopView* top = TopView::Instance()) top->ShowAppleHUD();
+        if (callback) callback();
+    });
 }
 
 }  // namespace Ashgrove::UI

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "gameplay/SoundManager.h"
+#include "screens/Settings/GameSettingsView.h"
 #include "screens/UI/LobbyLinks.h"
 #include "toolkit/Util/ObjectUtil.h"
 
@@ -96,7 +97,7 @@ void TopView::CreateSettingView() {
         }
         _settingView = go;
     }
-    if (LobbyLinks::InitSettingView) LobbyLinks::InitSettingView(_settingView.get());
+    if (auto* view = _settingView->GetComponent<GameSettingsView>()) view->Init();
 }
 
 void TopView::OnButtonEvent(engine::Button* button) {
@@ -108,13 +109,13 @@ void TopView::OnButtonEvent(engine::Button* button) {
     auto onHide = [self] {
         if (auto* v = self.get()) v->gameObject()->SetActive(true);
     };
-    // Without a settings view (or a way to show it) the bar comes straight back instead of
-    // staying hidden for good.
-    if (!_settingView.get() || !LobbyLinks::ShowSettingView) {
+    // Without a settings view the bar comes straight back instead of staying hidden for good.
+    GameSettingsView* view = _settingView.get() ? _settingView->GetComponent<GameSettingsView>() : nullptr;
+    if (!view) {
         onHide();
         return;
     }
-    LobbyLinks::ShowSettingView(_settingView.get(), onHide);
+    view->Show(onHide);
 }
 
 }  // namespace Ashgrove::UI
