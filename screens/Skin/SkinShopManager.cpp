@@ -1,14 +1,158 @@
 #include "screens/Skin/SkinShopManager.h"
 
+#include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "appcore/Analytics/AnalyticsHelper.h"
+#include "appcore/Core/FileSaveUtil.h"
+#include "appcore/Statics/DataBase.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Parse.h"
+#include "screens/Skin/SkinManager.h"
+#include "screens/Skin/SkinShopView.h"
+#include "screens/UI/LobbyLinks.h"
+#include "toolkit/Util/ObjectUtil.h"
+
 namespace Ashgrove::Skin {
 
-// Placeholders: ownership, purchases and the shop view come with the skin shop.
-void SkinShopManager::Init(std::function<void(int)> /*onEquipSkin*/, int /*equipSkinId*/) {}
+namespace {
 
-void SkinShopManager::EquipSkin(int /*skinId*/) {}
+using Korvane::Core::FileSaveUtil;
+using Korvane::Statics::DataBase;
+using Korvane::Statics::SkinData;
+using Korvane::Tidewell::Analytics::AnalyticsHelper;
+using Korvane::Tidewell::Analytics::EnumValueName;
 
-void SkinShopManager::CreateView() {}
+// A saved element as a skin id: decimal text or a number; anything else reads 0.
+int ElementAsId(const nlohmann::json& element) {
+    std::string text;
+    if (element.is_string())
+        text = element.get<std::string>();
+    else if (element.is_number_integer())
+        text = element.dump();
+    int value = 0;
+    engine::TryParseInt(text, value);
+    return value;
+}
 
-void SkinShopManager::PurchaseSkin(int skinId) { LastPurchasedSkin = skinId; }
+std::string SavedName() { return SkinShopManager::SAVE_SKINDATA_NAME; }
+
+}  // namespace
+
+void SkinShopManager::Init(EquipAction onEquipSkin, int /*equipSkinId*/) {
+    if (_isInitialized) return;
+    TryLoadData();
+    _onEquipSkin = [equip = std::move(onEquipSkin)](int skinId) {
+        PurchaseSkin(skinId);
+        if (equip) equip(skinId);
+    };
+    _isInitialized = true;
+    Ashgrove::UI::LobbyLinks::ShowSkinShop = [](Callback onHide) { Show(std::move(onHide)); };
+}
+
+void SkinShopManager::Own(int skinId, SkinDataPtr row) {
+    if (_ownedSkinDic.count(skinId)) return;
+    _ownedSkinDic.emplace(skinId, std::move(row));
+    _ownedOrder.push_back(skinId);
+}
+
+bool SkinShopManager::TryLoadData() {
+    _ownedOrder.clear();
+    _ownedSkinDic.clear();
+    _nonOwnedSkinDic.clear();
+    Own(BASIC_SKIN_ID, DataBase::Get<SkinData>(BASIC_SKIN_ID));
+
+    FileSaveUtil::LoadStatus status = FileSaveUtil::LoadStatus::Missing;
+    const std::string text = FileSaveUtil::Load(SAVE_SKINDATA_NAME, true, true, status);
+    nlohmann::json node;
+    if (!text.empty()) node = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const bool usable = !text.empty() && !node.is_discarded() && node.is_array();
+    // A damaged file is kept aside: the next grant would otherwise write over every purchase in it.
+    if (status == FileSaveUtil::LoadStatus::Failed || (!text.empty() && !usable)) {
+        const std::string moved = FileSaveUtil::MoveAside(SAVE_SKINDATA_NAME, true);
+        engine::Debug::LogError(std::string("[SkinShopManager] \"") + SAVE_SKINDATA_NAME + "\" could not be read" +
+                                (moved.empty() ? "" : "; moved aside to " + moved) + ". Only the first skin is owned.");
+    }
+    if (usable) {
+        for (const auto& element : node) {
+            if (element.is_null()) continue;
+            const int id = ElementAsId(element);
+            if (id <= 0) {
+                engine::Debug::LogWarning("[SkinShopManager] \"" + SavedName() + "\" holds " + element.dump() +
+                                          ", which is no skin id; it is left out.");
+                continue;
+            }
+            Own(id, DataBase::Get<SkinData>(id));
+        }
+    }
+    for (const auto& row : DataBase::GetValues<SkinData>(DataBase::TYPE_BY::ID))
+        if (row && !_ownedSkinDic.count(row->id)) _nonOwnedSkinDic[row->id] = row;
+    return usable;
+}
+
+bool SkinShopManager::SaveData() {
+    nlohmann::json list = nlohmann::json::array();
+    for (int id : _ownedOrder) list.push_back(std::to_string(id));
+    return FileSaveUtil::Save(SAVE_SKINDATA_NAME, list.dump(), true, true);
+}
+
+bool SkinShopManager::HasSkin(int skinId) { return _ownedSkinDic.count(skinId) != 0; }
+
+void SkinShopManager::PurchaseSkin(int skinId) {
+    LastPurchasedSkin = skinId;
+    CreateView();
+    auto it = _nonOwnedSkinDic.find(skinId);
+    if (it == _nonOwnedSkinDic.end() || HasSkin(skinId)) return;
+    const SkinDataPtr row = it->second;
+    Own(skinId, row);
+    if (UI::SkinShopView* view = _view.get()) view->Refresh(skinId, false);
+    SaveData();
+    const std::string status = engine::Format("{0}_{1}_{2}", EnumValueName(row->ESkinGrade),
+                                              EnumValueName(row->ESkinType), skinId);
+    AnalyticsHelper::SendCustomEventSkinStatus(status);
+    engine::Debug::Log("SkinShopManager.PurchaseSkin - " + status);
+}
+
+void SkinShopManager::EquipSkin(int skinId) {
+    CreateView();
+    if (!HasSkin(skinId)) return;
+    if (UI::SkinShopView* view = _view.get()) view->Equip(skinId);
+}
+
+void SkinShopManager::CreateView() {
+    if (!_isInitialized || _view) return;
+    auto* view = Korvane::Util::ObjectUtil::LoadAndInstantiate<UI::SkinShopView>(PATH_SKINSHOPVIEW, nullptr);
+    if (!view) {
+        engine::Debug::LogError(std::string("SkinShopManager ") + PATH_SKINSHOPVIEW + "에 프리팹이 없습니다.");
+        return;
+    }
+    engine::GameObject::DontDestroyOnLoad(view->gameObject());
+    view->gameObject()->SetActive(false);
+    _view = view;
+    view->Init(_onEquipSkin, SkinManager::EquipSkinId());
+}
+
+void SkinShopManager::Show(Callback onHide) {
+    if (!_isInitialized) return;
+    CreateView();
+    if (UI::SkinShopView* view = _view.get()) view->Show(std::move(onHide));
+}
+
+UI::SkinShopView* SkinShopManager::View() { return _view.get(); }
+
+void SkinShopManager::Reset() {
+    if (UI::SkinShopView* view = _view.get()) engine::Object::DestroyImmediate(view->gameObject());
+    _view.reset();
+    _isInitialized = false;
+    _ownedOrder.clear();
+    _ownedSkinDic.clear();
+    _nonOwnedSkinDic.clear();
+    _onEquipSkin = {};
+    LastPurchasedSkin = 0;
+}
 
 }  // namespace Ashgrove::Skin
