@@ -11,11 +11,14 @@
 #include "gameplay/Player.h"
 #include "gameplay/SoundManager.h"
 #include "screens/Lobby.h"
+#include "screens/PopupHelper.h"
 #include "screens/Result/RankingView.h"
 #include "screens/Result/ResultHooks.h"
 #include "screens/Result/RewardView.h"
 #include "screens/UI/InGameSource.h"
+#include "screens/UI/FadeView.h"
 #include "screens/UI/InGameView.h"
+#include "screens/UI/LobbyLinks.h"
 #include "screens/UI/MiddleView.h"
 #include "screens/UI/TopView.h"
 
@@ -91,6 +94,21 @@ void InstallGameLinks() {
             for (IMatchSnake* s : m->SnakeRanking())
                 if (engine::GameObject* go = s ? s->SnakeObject() : nullptr) names.push_back(go->name());
         return names;
+    };
+
+    // What the bars and counters reach in the popup notifier, the fade and the match.
+    UI::LobbyLinks::AddPopupListener = [](std::function<void(bool)> listener) {
+        return static_cast<UI::LobbyLinks::Token>(PopupHelper::AddListner(std::move(listener)));
+    };
+    UI::LobbyLinks::RemovePopupListener = [](UI::LobbyLinks::Token token) {
+        PopupHelper::RemoveListner(static_cast<engine::EventToken>(token));
+    };
+    UI::LobbyLinks::DoFade = [](float duration, bool isFadeIn, UI::LobbyLinks::Callback then) {
+        UI::FadeView::DoFade(duration, isFadeIn, std::move(then));
+    };
+    UI::LobbyLinks::GetPlayerHeadScreenPos = [] {
+        IngameManager* m = IngameManager::Instance();
+        return m ? m->GetPlayerHeadScreenPos() : engine::Vector3{0, 0, 0};
     };
 
     // The crown arrow widens when the player's snake transforms.

@@ -2,7 +2,7 @@
 """Writes the world-ranking screen's template (resources/WorldRanking/WorldRankingView.json) and
 its pictures (resources/UI/WorldRanking/*.png).
 
-    python3 screens/WorldRanking/make_world_ranking_ui.py      # from the repository root
+    python3 tools/make_world_ranking_ui.py      # from the repository root
 
 Standard library only; the drawing helpers are the lobby bars' (tools/make_bars_ui.py). Every
 output is rewritten. Layout: portrait 900 x 1600; the popup sits below the top bar (its counters
@@ -13,7 +13,7 @@ import json
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.join(HERE, "..", "..")
+REPO = os.path.join(HERE, "..")
 _spec = importlib.util.spec_from_file_location("bars", os.path.join(REPO, "tools", "make_bars_ui.py"))
 bars = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(bars)
