@@ -1,14 +1,33 @@
 #include "ads/AppOpenAdManager.h"
 
+#include "ads/AppOpenAdapter/AdmobAdapter.h"
+
 namespace Korvane::Ads {
 
-AppOpenAdManager& AppOpenAdManager::Instance() {
-    static AppOpenAdManager instance;
+namespace {
+std::unique_ptr<AppOpenAdManager>& Kept() {
+    static std::unique_ptr<AppOpenAdManager> instance;
     return instance;
 }
+}  // namespace
 
-void AppOpenAdManager::LoadAd() { ++_loadCount; }
+AppOpenAdManager::AppOpenAdManager() : _adapter(std::make_unique<AppOpenAdapter::AdmobAdapter>()) {}
 
-void AppOpenAdManager::ShowAdIfAvailable() { ++_showRequestCount; }
+AppOpenAdManager& AppOpenAdManager::Instance() {
+    auto& kept = Kept();
+    if (!kept) kept.reset(new AppOpenAdManager());
+    return *kept;
+}
+
+void AppOpenAdManager::LoadAd() {
+    if (_adapter) _adapter->LoadAd();
+}
+bool AppOpenAdManager::IsAdAvailable() const { return _adapter && _adapter->IsAdAvailable(); }
+bool AppOpenAdManager::IsShowingAd() const { return _adapter && _adapter->IsShowingAd(); }
+void AppOpenAdManager::ShowAdIfAvailable() {
+    if (_adapter) _adapter->ShowAdIfAvailable();
+}
+
+void AppOpenAdManager::ResetForTests() { Kept().reset(); }
 
 }  // namespace Korvane::Ads

@@ -1,24 +1,29 @@
 #pragma once
-// The app-open ad service. For now a stub whose ad never loads: LoadAd only counts, and no ad
-// is ever available or shown.
+// The app-open ad facade over one app-open adapter (the mobile-ads SDK's), apart from the ad
+// manager: start-up asks for the first ad, the loading screen shows it once under its own
+// conditions. Created on first use; lives for the whole run.
+#include <memory>
+
+#include "ads/AppOpenAdapter/IAppOpenAdapter.h"
+
 namespace Korvane::Ads {
 
 class AppOpenAdManager {
 public:
-    // Created on first use; lives for the whole run.
     static AppOpenAdManager& Instance();
 
     void LoadAd();
-    bool IsAdAvailable() const { return false; }
-    bool IsShowingAd() const { return false; }
+    bool IsAdAvailable() const;
+    bool IsShowingAd() const;
     void ShowAdIfAvailable();
 
-    int LoadCount() const { return _loadCount; }
-    int ShowRequestCount() const { return _showRequestCount; }
+    AppOpenAdapter::IAppOpenAdapter* Adapter() const { return _adapter.get(); }
+    // A fresh adapter (tests).
+    static void ResetForTests();
 
 private:
-    int _loadCount = 0;
-    int _showRequestCount = 0;
+    AppOpenAdManager();
+    std::unique_ptr<AppOpenAdapter::IAppOpenAdapter> _adapter;
 };
 
 }  // namespace Korvane::Ads

@@ -28,12 +28,12 @@ using SeasonEvent::ESeasonEventType;
 using Korvane::Tidewell::Ads::AdsHelper;
 using Korvane::Tidewell::Ads::EInterstitialPlacement;
 
-int EndGamePlacement(EGameMode lastMode) {
+EInterstitialPlacement EndGamePlacement(EGameMode lastMode) {
     switch (lastMode) {
-        case EGameMode::Main: return static_cast<int>(EInterstitialPlacement::End_Game);
+        case EGameMode::Main: return EInterstitialPlacement::End_Game;
         case EGameMode::Christmas:
-        case EGameMode::Snack: return static_cast<int>(EInterstitialPlacement::Event_End_Game);
-        default: return static_cast<int>(EInterstitialPlacement::Unknown);
+        case EGameMode::Snack: return EInterstitialPlacement::Event_End_Game;
+        default: return EInterstitialPlacement::Unknown;
     }
 }
 

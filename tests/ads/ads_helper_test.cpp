@@ -1,22 +1,41 @@
-// The game-facing ad API: placement names, one answer per request on a later frame, scripted
-// outcomes from the platform file, and the journal.
-#include <gtest/gtest.h>
-
-#include <fstream>
+// The game-facing ad API over the ad manager: placement names, one answer per request, the
+// scripted outcomes of a build without an ad network, the chained after-step of rewarded videos,
+// the interstitial's cool-down and 30-second safety net, the development skips and the banner.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ads/Tidewell/Ads/AdsHelper.h"
-#include "tests/screens/BarsFixture.h"
+#include "engine/core/PlayerPrefs.h"
+#include "tests/ads/AdsFixture.h"
 
+using Korvane::Ads::AdManager;
+using Korvane::Core::User;
 using Korvane::Tidewell::Ads::AdsHelper;
 using Korvane::Tidewell::Ads::EBannerPosition;
 using Korvane::Tidewell::Ads::EInterstitialPlacement;
 using Korvane::Tidewell::Ads::ERewardedPlacement;
+using ads_test::Json;
+using Lobby = Ashgrove::InterstitialAds::InterstitialManager::Lobby;
 
 namespace {
 
-using AdsHelperTest = bars_test::BarsTest;
+class AdsHelperTest : public ads_test::AdsTest {
+protected:
+    void SetUp() override {
+        AdsTest::SetUp();
+        AdsHelper::ResetForTests();
+    }
+    // Plugs a fake adapter into a fresh service.
+    ads_test::FakeAdapter* StartFake() {
+        AdManager::ResetForTests();
+        auto owned = std::make_shared<std::unique_ptr<ads_test::FakeAdapter>>(std::make_unique<ads_test::FakeAdapter>());
+        ads_test::FakeAdapter* fake = owned->get();
+        AdManager::AdapterFactory = [owned] { return std::unique_ptr<Korvane::Ads::Adapter::IAdapter>(std::move(*owned)); };
+        AdManager::Init();
+        return fake;
+    }
+};
 
 TEST_F(AdsHelperTest, PlacementTextIsTheValueName) {
     const auto* names = engine::FindEnumNames(std::type_index(typeid(ERewardedPlacement)));
@@ -34,29 +53,22 @@ TEST_F(AdsHelperTest, PlacementTextIsTheValueName) {
 }
 
 TEST_F(AdsHelperTest, EachRequestIsAnsweredOnceOnALaterFrame) {
+    OpenGate();
     std::vector<bool> rewarded;
     int interstitials = 0;
     AdsHelper::RewardedVideo::Show(ERewardedPlacement::Boost_Magnet, [&](bool ok) { rewarded.push_back(ok); });
     AdsHelper::Interstitial::Show(EInterstitialPlacement::End_Game, [&] { ++interstitials; });
-    AdsHelper::Interstitial::Show(EInterstitialPlacement::Unknown, nullptr);  // no callback is fine
     EXPECT_TRUE(rewarded.empty());  // never inside the call
-    EXPECT_EQ(interstitials, 0);
     Frame();
     EXPECT_EQ(rewarded, std::vector<bool>{true});  // default: the reward is earned
+    // The interstitial was refused by the scripted network while the video was pending.
     EXPECT_EQ(interstitials, 1);
     Frame(5);
     EXPECT_EQ(rewarded.size(), 1u);
     EXPECT_EQ(interstitials, 1);
-    EXPECT_EQ(AdsHelper::RequestCount(), 3);
-    EXPECT_EQ(AdsHelper::AnswerCount(), 3);
-
-    // Every call and answer is a journal line.
-    std::ifstream in(data_ / AdsHelper::kJournalFile);
-    std::string line, all;
-    int lines = 0;
-    while (std::getline(in, line)) ++lines, all += line + "\n";
-    EXPECT_EQ(lines, 6) << all;
-    EXPECT_NE(all.find("\"placement\":\"Boost_Magnet\""), std::string::npos) << all;
+    EXPECT_EQ(AdsHelper::RequestCount(), 2);
+    EXPECT_EQ(AdsHelper::AnswerCount(), 2);
+    EXPECT_EQ(AdJournal("ScriptedAdapter", "ShowRewardedVideo.Done").size(), 1u);
 }
 
 TEST_F(AdsHelperTest, PlatformFileScriptsTheOutcome) {
@@ -69,6 +81,7 @@ TEST_F(AdsHelperTest, PlatformFileScriptsTheOutcome) {
         {R"({})", ERewardedPlacement::Upgrade_Item, true, 1},
         {R"({"rewarded": "closed"})", ERewardedPlacement::Upgrade_Item, false, 1},
         {R"({"rewarded": "fail", "frames": 3})", ERewardedPlacement::Upgrade_Item, false, 3},
+        {R"({"rewarded": "timeout"})", ERewardedPlacement::Upgrade_Item, false, 1},
         {R"({"rewarded": false})", ERewardedPlacement::Upgrade_Item, false, 1},
         {R"({"rewarded": "fail", "placements": {"Boost_Level": "earned"}})", ERewardedPlacement::Boost_Level, true, 1},
         {R"({"placements": {"Boost_Level": "load_fail"}})", ERewardedPlacement::Boost_Level, false, 1},
@@ -76,7 +89,7 @@ TEST_F(AdsHelperTest, PlatformFileScriptsTheOutcome) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
-        engine::PlatformConfig::Set(nlohmann::ordered_json{{"ads", nlohmann::ordered_json::parse(c.section)}});
+        engine::PlatformConfig::Set(Json{{"ads", Json::parse(c.section)}});
         std::vector<bool> answers;
         AdsHelper::RewardedVideo::Show(c.placement, [&](bool ok) { answers.push_back(ok); });
         Frame(c.frames - 1);
@@ -88,13 +101,151 @@ TEST_F(AdsHelperTest, PlatformFileScriptsTheOutcome) {
     }
 }
 
+TEST_F(AdsHelperTest, RewardedAfterStepRunsBehindTheCaller) {
+    struct Case {
+        const char* outcome;
+        bool earned;
+        std::vector<std::string> reports;
+    } cases[] = {
+        {"earned", true, {"Show:Shadow_Reward", "Complete:Shadow_Reward"}},
+        {"closed", false, {"Show:Shadow_Reward", "FailedToShow:Shadow_Reward"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        std::filesystem::remove(In(platform::analytics::kJournalFileName));
+        engine::PlatformConfig::Set(Json{{"ads", {{"rewarded", c.outcome}}}});
+        User::SetIsRewardShown(false);
+        const int stageCount = Ashgrove::UserData::CurrentStageRVWatchCount;
+        const int totalCount = Ashgrove::UserData::TotalRVWatchCount;
+        bool watchingInCallback = false;
+        int calls = 0;
+        AdsHelper::RewardedVideo::Show(ERewardedPlacement::Shadow_Reward, [&](bool) {
+            ++calls;
+            watchingInCallback = Lobby::RewardWatching;
+        });
+        EXPECT_TRUE(Lobby::RewardWatching);
+        Frame();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(watchingInCallback);  // cleared after the caller's callback
+        EXPECT_FALSE(Lobby::RewardWatching);
+        EXPECT_EQ(Ashgrove::UserData::CurrentStageRVWatchCount - stageCount, c.earned ? 1 : 0);
+        EXPECT_EQ(Ashgrove::UserData::TotalRVWatchCount - totalCount, c.earned ? 1 : 0);
+        EXPECT_EQ(User::IsRewardShown(), c.earned);
+        EXPECT_EQ(Reports("Rewarded"), c.reports);
+    }
+    // Without a caller's callback the after-step still runs.
+    AdsHelper::RewardedVideo::Show(ERewardedPlacement::Unknown, nullptr);
+    EXPECT_TRUE(Lobby::RewardWatching);
+    EXPECT_EQ(Count(engine::LogType::Error, "[Korvane.AdsHelper.RewardedVideo.Show] placement is unknown."), 1u);
+    Frame();
+    EXPECT_FALSE(Lobby::RewardWatching);
+}
+
+TEST_F(AdsHelperTest, RefusedInterstitialAnswersInsideTheCallAndRestartsTheCoolDown) {
+    SetRemoteConfig({{"IS_ON", "1"}, {"IS_START_LV", "99"}});
+    User::LastAdTime() = engine::Clock::Now().AddSeconds(-500);
+    int done = 0;
+    AdsHelper::Interstitial::Show(EInterstitialPlacement::Lobby_Idle, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(User::LastAdTime(), engine::Clock::Now());
+    EXPECT_EQ(Reports("Interstitial"), std::vector<std::string>{"Prompt:Lobby_Idle"});
+    EXPECT_EQ(Reports("Custom"),
+              (std::vector<std::string>{"ADFN_ISC_S", "ADFN_ISC_1_CHECK", "ADFN_ISC_2_ON", "ADFN_ISC_3_LV"}));
+    Seconds(31);
+    EXPECT_EQ(done, 1);  // its safety time-out went with the answer
+}
+
+TEST_F(AdsHelperTest, InterstitialWithoutAnswerIsAnsweredAfterThirtySeconds) {
+    ads_test::FakeAdapter* fake = StartFake();
+    OpenGate();
+    const engine::DateTime before = User::LastAdTime();
+    int done = 0;
+    AdsHelper::Interstitial::Show(EInterstitialPlacement::End_Game, [&] { ++done; });
+    ASSERT_TRUE(fake->interstitial);
+    Seconds(29.9);
+    EXPECT_EQ(done, 0);
+    Seconds(0.2);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(User::LastAdTime(), before);  // the time-out leaves the cool-down alone
+    Later(3);
+    fake->interstitial(true);  // a late completion calls nothing
+    Frame();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(User::LastAdTime(), engine::Clock::Now());
+}
+
+TEST_F(AdsHelperTest, OverlappingInterstitialRequestsAreEachAnsweredOnce) {
+    ads_test::FakeAdapter* fake = StartFake();
+    OpenGate();
+    int first = 0, second = 0;
+    AdsHelper::Interstitial::Show(EInterstitialPlacement::End_Game, [&] { ++first; });
+    AdsHelper::Interstitial::Show(EInterstitialPlacement::Lobby_Idle, [&] { ++second; });
+    EXPECT_EQ(first, 0);
+    Frame();
+    EXPECT_EQ(second, 1);  // refused: one is pending
+    fake->interstitial(true);
+    Frame();
+    EXPECT_EQ(first, 1);
+    Seconds(31);
+    EXPECT_EQ(first + second, 2);
+}
+
+TEST_F(AdsHelperTest, DevelopmentSkipsAnswerAtOnceWithoutAnAd) {
+    std::ofstream(dir / "settings.json") << R"({"_dev": true})";
+    engine::Resources::UnloadAll();
+    Korvane::BuildTools::BuildSetting::Release();
+    OpenGate();
+    const engine::DateTime lastAd = User::LastAdTime();
+    EXPECT_FALSE(AdsHelper::RewardedVideo::IsOnSkippedCheat());
+    AdsHelper::RewardedVideo::SetIsOnSkippedCheat(true);
+    AdsHelper::Interstitial::SetIsOnSkippedCheat(true);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ah_rv_sk"), 1);
+    engine::PlatformConfig::Set(Json{{"ads", {{"rewarded", "fail"}}}});
+    std::vector<bool> answers;
+    int done = 0;
+    AdsHelper::RewardedVideo::Show(ERewardedPlacement::InGame_Revive, [&](bool ok) { answers.push_back(ok); });
+    AdsHelper::Interstitial::Show(EInterstitialPlacement::End_Game, [&] { ++done; });
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(User::LastAdTime(), lastAd);
+    EXPECT_TRUE(Reports("Rewarded").empty());
+    EXPECT_TRUE(Reports("Interstitial").empty());
+
+    // A release build ignores the preferences.
+    std::filesystem::remove(dir / "settings.json");
+    engine::Resources::UnloadAll();
+    Korvane::BuildTools::BuildSetting::Release();
+    EXPECT_FALSE(AdsHelper::RewardedVideo::IsOnSkippedCheat());
+    EXPECT_FALSE(AdsHelper::Interstitial::IsOnSkippedCheat());
+}
+
+TEST_F(AdsHelperTest, IntervalIsReadUntilItIsNotZero) {
+    SetRemoteConfig({{"IS_INTERVAL", "0"}});
+    EXPECT_EQ(AdsHelper::Interstitial::Interval(), 0);
+    SetRemoteConfig({{"IS_INTERVAL", "90"}});
+    EXPECT_EQ(AdsHelper::Interstitial::Interval(), 90);
+    SetRemoteConfig({{"IS_INTERVAL", "30"}});
+    EXPECT_EQ(AdsHelper::Interstitial::Interval(), 90);
+}
+
+TEST_F(AdsHelperTest, WithProbabilityZeroNothingIsAsked) {
+    SetRemoteConfig({{"IS_ON", "1"}, {"PROB", "0"}});
+    int done = 0;
+    AdsHelper::Interstitial::ShowWithProb(EInterstitialPlacement::Event_Game, "PROB", [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(Reports("Interstitial").empty());
+}
+
 TEST_F(AdsHelperTest, BannerLoadsOnceAndShowsOnlyAfterLoad) {
     AdsHelper::Banner::Show();
+    EXPECT_EQ(Count(engine::LogType::Error, "[AdsHelper_Banner.Show]"), 1u);
     EXPECT_FALSE(AdsHelper::Banner::IsVisibled());
     AdsHelper::Banner::Load(EBannerPosition::Top);
     AdsHelper::Banner::Load(EBannerPosition::Bottom);  // kept from the first
     EXPECT_TRUE(AdsHelper::Banner::IsLoaded());
     EXPECT_EQ(AdsHelper::Banner::BannerPositionEnum(), EBannerPosition::Top);
+    EXPECT_EQ(AdJournal("ScriptedAdapter", "LoadBanner").size(), 1u);
+    EXPECT_EQ(AdJournal("ScriptedAdapter", "LoadBanner")[0]["params"]["position"], "TOP");
     AdsHelper::Banner::Show();
     EXPECT_TRUE(AdsHelper::Banner::IsVisibled());
     AdsHelper::Banner::Hide();

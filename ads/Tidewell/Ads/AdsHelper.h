@@ -1,26 +1,27 @@
 #pragma once
-// The one ad interface of game code. Every interstitial or rewarded request is answered by
-// calling its callback exactly once, on a later frame, never inside the call.
+// The one ad interface of game code. A placement is an enumeration value; its text is the value's
+// name. Every interstitial or rewarded request is answered by calling its callback exactly once:
+// also when the ad service is not started, refuses, fails or never answers (an interstitial
+// request is answered after at most 30 s of scaled time). Answers of the network come on a later
+// frame; refusals decided at once (service not started, pacing rules) run inside the call.
 //
-// For now the answers come from the "ads" section of the platform file instead of the ad
-// service facade:
-//     {"ads": {"rewarded": "earned" | "closed" | "fail" | "load_fail" | "timeout",
-//              "interstitial": "shown" | "fail" | "refused",
-//              "frames": 1,                                // frames until the answer (>= 1)
-//              "placements": {"Boost_Magnet": "closed"}}}  // per placement text, either kind
-// Defaults: rewarded videos pay out, interstitials are shown. Each call is journalled.
+//   AdsHelper::RewardedVideo::Show(ERewardedPlacement::Boost_Magnet, [](bool earned) { ... });
+//   AdsHelper::Interstitial::Show(EInterstitialPlacement::End_Game, [] { ... });
+//
+// One request of each kind may be pending; callers hold back a further one until it answered
+// (a request made while one of its kind is pending is answered at once as not shown / not earned).
+// Without an ad network (no SDK key in the build) the ad manager answers from the "ads" section of
+// the platform file: see ads/Adapter/ScriptedAdapter.h.
 #include <functional>
 #include <string>
 
 #include "ads/Tidewell/Ads/AdPlacements.h"
+#include "engine/core/Routine.h"
 
 namespace Korvane::Tidewell::Ads {
 
 class AdsHelper {
 public:
-    static constexpr const char* kPlatformSection = "ads";
-    static constexpr const char* kJournalFile = "ads_journal.jsonl";
-
     class Banner {
     public:
         static void Load(EBannerPosition bannerPosition);  // once per run
@@ -28,38 +29,63 @@ public:
         static void Hide();
         static bool IsLoaded() { return _isLoaded; }
         static EBannerPosition BannerPositionEnum() { return _position; }
-        static bool IsVisibled() { return _visible; }
+        static bool IsVisibled();
 
     private:
         friend class AdsHelper;
         static inline bool _isLoaded = false;
-        static inline bool _visible = false;
         static inline EBannerPosition _position = EBannerPosition::Bottom;
     };
 
     class Interstitial {
     public:
         using DoneCallback = std::function<void()>;
+        static constexpr const char* KEY_IS_SKIPPED_CHEAT = "ah_is_sk";
+        static constexpr float TIME_OUT_SECONDS = 30.0f;
+
         // doneCallback (may be empty) runs once when the request is over, whatever the outcome.
         static void Show(EInterstitialPlacement placement, DoneCallback doneCallback);
+        // The same behind a chance in percent read from the remote-configuration value probKey.
+        static void ShowWithProb(EInterstitialPlacement placement, const std::string& probKey, DoneCallback doneCallback);
+        static bool IsAdReady();
+        // Remote configuration "IS_INTERVAL" in seconds; a non-zero value is kept for the run.
+        static int Interval();
+        // Development builds only: the preference "ah_is_sk" holds 1.
+        static bool IsOnSkippedCheat();
+        static void SetIsOnSkippedCheat(bool value);
+        static inline bool Paused = false;
+
+    private:
+        friend class AdsHelper;
+        static void Request(EInterstitialPlacement placement, DoneCallback doneCallback);
+        static inline int _interval = 0;
     };
 
     class RewardedVideo {
     public:
         using DoneCallback = std::function<void(bool)>;
+        static constexpr const char* KEY_IS_SKIPPED_CHEAT = "ah_rv_sk";
+        static constexpr float WAIT_SECONDS = 5.0f;
+
         // doneCallback receives true only when the reward was earned.
         static void Show(ERewardedPlacement placement, DoneCallback doneCallback);
+        // The placement text with a suffix; no RewardWatching flag and no watch counters.
+        static void ShowWithExt(ERewardedPlacement placement, const std::string& extInfo, DoneCallback doneCallback);
+        static bool IsAdReady();
+        // Development builds only: the preference "ah_rv_sk" holds 1.
+        static bool IsOnSkippedCheat();
+        static void SetIsOnSkippedCheat(bool value);
+
+    private:
+        static void Request(const std::string& placementText, DoneCallback doneCallback);
     };
 
-    // Counts of requests made and answers given since the last reset (tests, journals).
-    static int RequestCount() { return _requests; }
-    static int AnswerCount() { return _answers; }
-    // Back to the start-of-run state; answers still queued are dropped by MainThread::Clear.
+    // Requests made and answers given since the last reset (tests, journals).
+    static int RequestCount();
+    static int AnswerCount();
+    // Back to the start of a run on a machine without an ad network: every ad state cleared and
+    // the ad service started with the scripted adapter, as start-up would (tests).
     static void ResetForTests();
-
-private:
-    static inline int _requests = 0;
-    static inline int _answers = 0;
 };
 
 }  // namespace Korvane::Tidewell::Ads
