@@ -262,7 +262,7 @@ TEST_F(GameLoopTest, ThreeMatchesThroughTheScreensWithAnUpgradeBetween) {
     EXPECT_NE(revive, "") << "the first match has no revive popup any more: pick another seed";
     ASSERT_NO_FATAL_FAILURE(PlayAndCheck(revive, 0));
     // The video came from the ad layer, placed as the revive's.
-    EXPECT_EQ(Count("ads_journal.jsonl", R"("call":"Done","params":{"placement":"InGame_Revive","earned":true})"), 1u);
+    EXPECT_EQ(Count("ads_journal.jsonl", R"("call":"ShowRewardedVideo.Done","params":{"placement":"InGame_Revive","result":"REWARED"})"), 1u);
     EXPECT_EQ(Progress("TotalAttemptCount"), 1);
     // The lobby after the first match switched app-open ads on and saved it.
     EXPECT_EQ(Record("UserData").value("isOnOpenAppAds", false), true);
@@ -290,7 +290,7 @@ TEST_F(GameLoopTest, ThreeMatchesThroughTheScreensWithAnUpgradeBetween) {
     // The lobby entries by match count: the review prompt at each entry with two matches (after
     // the second match and at the start of the third run), the banner from three matches on.
     EXPECT_EQ(Count("analytics.jsonl", "prompt_ratings"), 2u);
-    EXPECT_EQ(Count("ads_journal.jsonl", "\"AdsHelper.Banner\",\"call\":\"Load\""), 1u);
+    EXPECT_EQ(Count("ads_journal.jsonl", "\"ScriptedAdapter\",\"call\":\"LoadBanner\""), 1u);
 }
 
 }  // namespace
