@@ -6,6 +6,7 @@
 #include "engine/runtime/PlatformConfig.h"
 #include "platform/StandIn.h"
 #include "platform/ads/AdsStandIn.h"
+#include "platform/ads/DesktopAdDialog.h"
 
 namespace platform::ads {
 
@@ -166,6 +167,18 @@ bool IsFailure(const std::string& outcome) {
     return outcome == "fail" || outcome == "refused" || outcome == "load_fail" || outcome == "timeout";
 }
 
+// The ad closes, with the reward first when it was earned.
+void Hidden(Kind kind, const std::string& adUnitId, const MaxAdInfo& info, bool rewarded) {
+    MaxFullscreenEvents& ev = EventsOf(kind);
+    S().showing = false;
+    if (rewarded) {
+        AdsJournal().Record("MaxSdk", "OnAdReceivedReward.rewarded", Json::object());
+        ev.OnAdReceivedRewardEvent.Invoke(adUnitId, info);
+    }
+    AdsJournal().Record("MaxSdk", std::string("OnAdHidden.") + KindName(kind), Json::object());
+    ev.OnAdHiddenEvent.Invoke(adUnitId, info);
+}
+
 void Show(Kind kind, const std::string& adUnitId, const std::string& placement) {
     const char* name = KindName(kind);
     AdsJournal().Record("MaxSdk", std::string("Show.") + name, {{"placement", placement}});
@@ -188,24 +201,25 @@ void Show(Kind kind, const std::string& adUnitId, const std::string& placement) 
     S().showing = true;
     const bool rewarded = kind == Kind::Rewarded && outcome != "closed";
     const bool clicks = SectionFlag(Section(), "clicks", false);
-    PostFrames(1, [kind, adUnitId, info, clicks] {
+    const bool dialog = DesktopAdDialog::Enabled();
+    PostFrames(1, [kind, adUnitId, info, clicks, dialog] {
         MaxFullscreenEvents& ev = EventsOf(kind);
         AdsJournal().Record("MaxSdk", std::string("OnAdDisplayed.") + KindName(kind),
                             {{"placement", info.Placement}});
         ev.OnAdDisplayedEvent.Invoke(adUnitId, info);
         ev.OnAdRevenuePaidEvent.Invoke(adUnitId, info);
         if (clicks) ev.OnAdClickedEvent.Invoke(adUnitId, info);
+        // On the desktop the player ends the ad; the answer still comes on a later frame.
+        if (dialog)
+            DesktopAdDialog::Open(kind == Kind::Rewarded ? DesktopAdDialog::Kind::Rewarded : DesktopAdDialog::Kind::Interstitial,
+                                  [kind, adUnitId, info](bool watched) {
+                                      PostFrames(1, [kind, adUnitId, info, watched] {
+                                          Hidden(kind, adUnitId, info, kind == Kind::Rewarded && watched);
+                                      });
+                                  });
     });
-    PostFrames(1 + Frames(), [kind, adUnitId, info, rewarded] {
-        MaxFullscreenEvents& ev = EventsOf(kind);
-        S().showing = false;
-        if (rewarded) {
-            AdsJournal().Record("MaxSdk", "OnAdReceivedReward.rewarded", Json::object());
-            ev.OnAdReceivedRewardEvent.Invoke(adUnitId, info);
-        }
-        AdsJournal().Record("MaxSdk", std::string("OnAdHidden.") + KindName(kind), Json::object());
-        ev.OnAdHiddenEvent.Invoke(adUnitId, info);
-    });
+    if (dialog) return;
+    PostFrames(1 + Frames(), [kind, adUnitId, info, rewarded] { Hidden(kind, adUnitId, info, rewarded); });
 }
 
 void CreateView(std::map<std::string, ViewUnit>& units, MaxViewEvents& events, const char* name,

@@ -13,6 +13,7 @@
 //     "interstitial": "shown" | "fail" | "refused" | "load_fail" | "timeout", // true / false: shown / fail
 //     "placements": {"Boost_Magnet": "closed"},  // per placement text, either kind (a failure at show)
 //     "frames": 1,                  // frames a full-screen ad stays on screen before it closes
+//                                   // (on the desktop a dialog stays until the player closes it)
 //     "preloaded": false,           // scripted adapter only: its readiness queries answer true
 //     "sdkInitDelaySeconds": 0,     // the SDK reports itself started this long after the start
 //     "sdkNeverInitializes": false,

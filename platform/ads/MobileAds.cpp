@@ -3,6 +3,7 @@
 #include "engine/runtime/PlatformConfig.h"
 #include "platform/StandIn.h"
 #include "platform/ads/AdsStandIn.h"
+#include "platform/ads/DesktopAdDialog.h"
 
 namespace platform::ads::mobileads {
 
@@ -93,20 +94,25 @@ void AppOpenAd::Show() {
     const AdValue value{static_cast<int64_t>(SectionNumber(section, "valueMicros", 1500)),
                         SectionText(section, "currency", "USD")};
     const double frames = SectionNumber(section, "frames", 1);
-    PostFrames(1, [self, noValue, value] {
+    const bool dialog = DesktopAdDialog::Enabled();
+    auto closed = [self] {
+        if (auto ad = self.lock()) {
+            AdsJournal().Record("MobileAds", "AppOpenAd.Closed", {{"id", ad->id_}});
+            ad->OnAdFullScreenContentClosed.Invoke();
+        }
+    };
+    PostFrames(1, [self, noValue, value, dialog, closed] {
         if (auto ad = self.lock()) {
             AdsJournal().Record("MobileAds", "AppOpenAd.Opened", {{"id", ad->id_}});
             ad->OnAdFullScreenContentOpened.Invoke();
             ad->OnAdImpressionRecorded.Invoke();
             ad->OnAdPaid.Invoke(noValue ? nullptr : &value);
+            // On the desktop the player closes it; the answer still comes on a later frame.
+            if (dialog)
+                DesktopAdDialog::Open(DesktopAdDialog::Kind::AppOpen, [closed](bool) { PostFrames(1, closed); });
         }
     });
-    PostFrames(1 + (frames < 1 ? 1 : static_cast<int>(frames)), [self] {
-        if (auto ad = self.lock()) {
-            AdsJournal().Record("MobileAds", "AppOpenAd.Closed", {{"id", ad->id_}});
-            ad->OnAdFullScreenContentClosed.Invoke();
-        }
-    });
+    if (!dialog) PostFrames(1 + (frames < 1 ? 1 : static_cast<int>(frames)), closed);
 }
 
 void AppOpenAd::Destroy() {

@@ -7,7 +7,8 @@
 //     "load": "ok" | "fail",    // default ok; a load for an empty ad unit id always fails
 //     "loadDelaySeconds": 0,    // unscaled; default: the next frame
 //     "show": "ok" | "fail",    // fail: the ad cannot be shown
-//     "frames": 1,              // frames the ad stays on screen before it closes
+//     "frames": 1,              // frames the ad stays on screen before it closes (on the
+//                               // desktop a dialog stays until the player closes it)
 //     "valueMicros": 1500,      // the paid event's value
 //     "currency": "USD",
 //     "noValue": false          // the paid event comes without a value

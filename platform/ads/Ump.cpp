@@ -3,6 +3,7 @@
 #include "engine/runtime/PlatformConfig.h"
 #include "platform/StandIn.h"
 #include "platform/ads/AdsStandIn.h"
+#include "platform/ads/DesktopAdDialog.h"
 
 namespace platform::ads::ump {
 
@@ -116,12 +117,25 @@ void ConsentForm::Show(ShowCallback onDismissed) {
     ++S().shows;
     AdsJournal().Record("Ump", "ConsentForm.Show");
     std::optional<FormError> error = ScriptedError("formShowError");
-    const ConsentStatus result = StatusOf(SectionText(Section(), "formResult", ""), ConsentStatus::Obtained);
-    Answer([error, result, cb = std::move(onDismissed)] {
+    const ConsentStatus scripted = StatusOf(SectionText(Section(), "formResult", ""), ConsentStatus::Obtained);
+    auto dismissed = [error](ConsentStatus result, ShowCallback cb) {
         if (!error) S().status = result;
         AdsJournal().Record("Ump", "ConsentForm.Dismissed",
                             {{"error", error ? error->Message : ""}, {"status", Name(S().status)}});
         if (cb) cb(error);
+    };
+    if (error || !DesktopAdDialog::Enabled()) {
+        Answer([dismissed, scripted, cb = std::move(onDismissed)]() mutable { dismissed(scripted, std::move(cb)); });
+        return;
+    }
+    // On the desktop the player answers the form. Declining leaves the consent still required.
+    const int generation = S().generation;
+    auto cb = std::make_shared<ShowCallback>(std::move(onDismissed));
+    DesktopAdDialog::Open(DesktopAdDialog::Kind::Consent, [generation, dismissed, cb](bool consented) {
+        AfterFrames(1, [generation, dismissed, cb, consented] {
+            if (generation == S().generation)
+                dismissed(consented ? ConsentStatus::Obtained : ConsentStatus::Required, std::move(*cb));
+        });
     });
 }
 

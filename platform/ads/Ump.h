@@ -2,7 +2,8 @@
 // Stand-in for the consent-management SDK: update the consent information with request
 // parameters, read the consent status, load the consent form and show it. Every answer comes
 // through the main-thread queue on a later frame; the form is a journal line (the "user" answers
-// as the script says). Scripted by the "consent" section of the platform file:
+// as the script says), and on the desktop a dialog the player answers (Decline leaves the status
+// Required). Scripted by the "consent" section of the platform file:
 //
 //   "consent": {
 //     "status": "NotRequired",   // status after an update: NotRequired (default), Required, Obtained, Unknown

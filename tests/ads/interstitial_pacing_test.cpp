@@ -164,6 +164,8 @@ TEST_F(PacingTest, SwitchedOffTheTimerOnlyLogs) {
 }
 
 TEST_F(PacingTest, WithoutItsTemplateTheCountdownRunsWithoutABadge) {
+    UseBadgeTemplate();  // a resource folder of its own, then without the badge
+    std::filesystem::remove(dir / "res/Interstitial/LobbyInterstitialCountdownView.json");
     LobbyRows();
     Lobby::PlayTimer();
     EXPECT_EQ(Lobby::View(), nullptr);
