@@ -1,6 +1,7 @@
 #include "ads/LobbyInterstitialCountdownView.h"
 
 #include "engine/core/Format.h"
+#include "engine/ui/Canvas.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "toolkit/Util/LogClassPrinter.h"
 
@@ -33,13 +34,23 @@ void LobbyInterstitialCountdownView::Init(const ICountdownInst* inst) {
     _inst = inst;
 }
 
+void LobbyInterstitialCountdownView::ShowBadge(bool show) {
+    if (!AMT_Rect) return;
+    AMT_Rect->SetInteger(HASH_STATE(), static_cast<int>(show ? EState::Show : EState::Hide));
+    // Our animator keeps no poses: the state's look is the badge's group alpha.
+    auto* group = AMT_Rect->gameObject()->GetComponent<engine::CanvasGroup>();
+    if (!group) group = AMT_Rect->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->alpha = show ? 1.0f : 0.0f;
+    group->blocksRaycasts = false;
+}
+
 void LobbyInterstitialCountdownView::Update() {
     if (!_inst) return;
     if (_inst->CurState() != ECountdownState::Countdown) {
-        if (AMT_Rect) AMT_Rect->SetInteger(HASH_STATE(), static_cast<int>(EState::Hide));
+        ShowBadge(false);
         return;
     }
-    if (AMT_Rect) AMT_Rect->SetInteger(HASH_STATE(), static_cast<int>(EState::Show));
+    ShowBadge(true);
     if (TMP_Text) TMP_Text->SetText(engine::Format("ADS IN {0}", _inst->Countdown()));
 }
 

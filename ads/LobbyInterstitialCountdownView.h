@@ -27,6 +27,7 @@ public:
     void Update() override;
 
 private:
+    void ShowBadge(bool show);
     const ICountdownInst* _inst = nullptr;
 };
 

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
 #include "ads/LobbyInterstitialCountdownView.h"
 #include "ads/Tidewell/Ads/AdsHelper.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "tests/ads/AdsFixture.h"
 
 using Ashgrove::InterstitialAds::ECountdownState;
@@ -184,10 +186,16 @@ TEST_F(PacingTest, BadgeShowsTheNumberOnlyWhileCounting) {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->AMT_Rect);
     ASSERT_TRUE(view->TMP_Text);
+    auto alpha = [view] {
+        auto* group = view->AMT_Rect->gameObject()->GetComponent<engine::CanvasGroup>();
+        return group ? group->alpha : -1.0f;
+    };
     Frame();
     EXPECT_EQ(view->AMT_Rect->GetInteger("iState"), 2);
+    EXPECT_EQ(alpha(), 0.0f);  // hidden during the quiet delay
     Seconds(3.5);
     EXPECT_EQ(view->AMT_Rect->GetInteger("iState"), 1);
+    EXPECT_EQ(alpha(), 1.0f);
     EXPECT_EQ(view->TMP_Text->text(), "ADS IN 4");
 
     // A scene load takes the badge; the next start makes a new one.
