@@ -10,13 +10,15 @@
 #include "gameplay/Match/MatchView.h"
 #include "gameplay/Player.h"
 #include "gameplay/SoundManager.h"
+#include "screens/CountDownView.h"
 #include "screens/Lobby.h"
 #include "screens/PopupHelper.h"
+#include "screens/Result/EventRewardView.h"
 #include "screens/Result/RankingView.h"
 #include "screens/Result/ResultHooks.h"
 #include "screens/Result/RewardView.h"
-#include "screens/UI/InGameSource.h"
 #include "screens/UI/FadeView.h"
+#include "screens/UI/InGameSource.h"
 #include "screens/UI/InGameView.h"
 #include "screens/UI/LobbyLinks.h"
 #include "screens/UI/MiddleView.h"
@@ -29,6 +31,7 @@ IMatchPlayer* MatchPlayer() {
     IngameManager* m = IngameManager::Instance();
     return m ? m->Player() : nullptr;
 }
+Player* EventPlayer() { return dynamic_cast<Player*>(MatchPlayer()); }
 }  // namespace
 
 void InstallGameLinks() {
@@ -43,6 +46,24 @@ void InstallGameLinks() {
     };
     match.TopBarOnStart = [] {
         if (UI::TopView* t = UI::TopView::Instance()) t->OnStart();
+    };
+    match.MiddleBarOnEventEnd = [] {
+        if (UI::MiddleView* m = UI::MiddleView::Instance()) m->OnEventEnd();
+    };
+    match.Fade = [](float duration, bool isFadeIn, std::function<void()> then) {
+        UI::FadeView::DoFade(duration, isFadeIn, std::move(then));
+    };
+    match.CountDownStart = [](std::function<void()> onEnd) {
+        if (CountDownView* c = CountDownView::Instance())
+            c->ShowCountDown_Start(std::move(onEnd));
+        else if (onEnd)
+            onEnd();  // no overlay: the match starts at once
+    };
+    match.CountDownAD = [](std::function<void()> onCountdown) {
+        if (CountDownView* c = CountDownView::Instance())
+            c->ShowCountDown_AD(std::move(onCountdown));
+        else if (onCountdown)
+            onCountdown();
     };
 
     UI::InGameLinks& hud = UI::InGameLinks::Current();
@@ -61,6 +82,12 @@ void InstallGameLinks() {
     hud.HideMiddleView = [] {
         if (UI::MiddleView* m = UI::MiddleView::Instance()) m->Hide();
     };
+    hud.MiddleViewShowEventReady = [] {
+        if (UI::MiddleView* m = UI::MiddleView::Instance()) {
+            m->Show();
+            m->OnEventReady();
+        }
+    };
     hud.InitRankingView = [](engine::GameObject* board, bool showShadow, std::function<void()> waitTouch) {
         RankingView* view = board ? board->GetComponent<RankingView>() : nullptr;
         if (!view) {
@@ -74,6 +101,32 @@ void InstallGameLinks() {
     };
     hud.InitRewardView = [](engine::GameObject* screen, bool showShadow) {
         if (UI::RewardView* view = screen ? screen->GetComponent<UI::RewardView>() : nullptr) view->Init(showShadow);
+    };
+    hud.InitEventRewardView = [](engine::GameObject* screen, int seasonEventType, const std::map<int, int>& counts) {
+        auto* view = screen ? screen->GetComponent<UI::EventRewardView>() : nullptr;
+        if (!view) return;
+        UI::EventRewardView::InfoDict info;
+        for (const auto& [id, count] : counts) info.emplace_back(static_cast<SeasonEvent::ECurrencyType>(id), count);
+        view->Init(static_cast<SeasonEvent::ESeasonEventType>(seasonEventType));
+        view->ShowReward(info);
+    };
+
+    // The event match's player, for the item counters of the event HUD.
+    using ECurrencyType = SeasonEvent::ECurrencyType;
+    UI::LobbyLinks::GetEventItemCount = [](ECurrencyType type) {
+        Player* p = EventPlayer();
+        return p ? p->GetGetEventItemCount(type) : 0;
+    };
+    UI::LobbyLinks::RegistOnGetEventItem = [](ECurrencyType type, std::function<void(int)> listener) {
+        Player* p = EventPlayer();
+        return p ? static_cast<UI::LobbyLinks::Token>(p->RegistOnGetEventItem(type, std::move(listener))) : 0;
+    };
+    UI::LobbyLinks::UnregistOnGetEventItem = [](ECurrencyType type, UI::LobbyLinks::Token token) {
+        if (Player* p = EventPlayer()) p->UnregistOnGetEventItem(type, static_cast<engine::EventToken>(token));
+    };
+    UI::LobbyLinks::GetPlayerHeadScreenPos = [] {
+        IngameManager* m = IngameManager::Instance();
+        return m ? m->GetPlayerHeadScreenPos() : engine::Vector3{0, 0, 0};
     };
 
     ResultHooks::PlayerRank = [] {

@@ -15,6 +15,8 @@ public:
     virtual ESeasonEventType SeasonEventTypeEnum() const = 0;
     virtual void ShowPopup(Callback onHideCallback, CloseCallback onCloseCallback) = 0;
     virtual void ShowTodayPopup() = 0;
+    // Stand-in for the events' own UpdateEvent (quests follow the currency balances).
+    virtual void UpdateEvent() {}
 };
 
 class SeasonEventManager {

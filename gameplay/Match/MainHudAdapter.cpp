@@ -25,6 +25,11 @@ std::unique_ptr<IMainMatchView> MainHudAdapter::Create(IngameManager* manager, c
     auto adapter = std::make_unique<MainHudAdapter>();
     adapter->_view = engine::Ref<UI::InGameView_Main>(view);
 
+    LinkSource(manager);
+    return adapter;
+}
+
+void MainHudAdapter::LinkSource(IngameManager* manager) {
     engine::Ref<engine::Behaviour> ref(manager);
     auto get = [ref]() { return dynamic_cast<IngameManager*>(ref.get()); };
     UI::InGameSource& src = UI::InGameSource::Current();
@@ -46,7 +51,6 @@ std::unique_ptr<IMainMatchView> MainHudAdapter::Create(IngameManager* manager, c
         return true;
     };
     src.SceneMode = [] { return GameStateManager::Mode(); };
-    return adapter;
 }
 
 void MainHudAdapter::Init() {

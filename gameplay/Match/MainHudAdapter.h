@@ -18,6 +18,9 @@ public:
     // Creates the HUD from its template and points the HUD's match source at `manager`; null
     // when the template is missing.
     static std::unique_ptr<IMainMatchView> Create(IngameManager* manager, const char* path);
+    // Points the HUD's match source (player, rank, crown, scene mode) at `manager`; the event
+    // mode's HUD shares it.
+    static void LinkSource(IngameManager* manager);
 
     void Init() override;
     void Show() override;

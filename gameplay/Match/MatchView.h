@@ -43,12 +43,28 @@ public:
     virtual void ShowTimeOver(Action callback) = 0;
 };
 
+// The season-event mode's HUD.
+class IEventMatchView : public IMatchView {
+public:
+    // The start countdown is over: the HUD starts the match.
+    virtual void OnStartDelay() = 0;
+    // The opening is over: rank rows and item counters come in.
+    virtual void OnEndDelay() = 0;
+};
+
 struct MatchLinks {
     std::function<void()> LobbyShow;                    // Lobby::Show()
     std::function<void()> LobbyHide;                    // Lobby::Hide()
     std::function<void()> MiddleBarRefreshRVButtonInfo;  // middle bar RefreshRVButtonInfo()
     std::function<void()> MiddleBarHide;                // middle bar Hide()
     std::function<void()> TopBarOnStart;                // top bar OnStart()
+    std::function<void()> MiddleBarOnEventEnd;          // middle bar OnEventEnd()
+    // FadeView::DoFade(duration, isFadeIn, then); unset: `then` runs at once.
+    std::function<void(float duration, bool isFadeIn, std::function<void()> then)> Fade;
+    // CountDownView ShowCountDown_Start(onEnd) and ShowCountDown_AD(onCountdown); unset: the
+    // callback runs at once, so the match still starts (and the ad is still asked for).
+    std::function<void(std::function<void()> onEnd)> CountDownStart;
+    std::function<void(std::function<void()> onCountdown)> CountDownAD;
 
     static MatchLinks& Current() {
         static MatchLinks links;
