@@ -12,21 +12,32 @@
 struct AllocCounter {
     static inline bool counting = false;
     static inline long long allocs = 0;
+    // Told of each counted allocation (e.g. to find where they come from); may be null.
+    static inline void (*onAlloc)(std::size_t bytes) = nullptr;
+    static void Count(std::size_t n) {
+        if (!counting) return;
+        ++allocs;
+        if (onAlloc) {
+            counting = false;  // the hook may allocate
+            onAlloc(n);
+            counting = true;
+        }
+    }
 };
 
 void* operator new(std::size_t n) {
-    if (AllocCounter::counting) ++AllocCounter::allocs;
+    AllocCounter::Count(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (AllocCounter::counting) ++AllocCounter::allocs;
+    AllocCounter::Count(n);
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
 void* operator new(std::size_t n, std::align_val_t a) {
-    if (AllocCounter::counting) ++AllocCounter::allocs;
+    AllocCounter::Count(n);
     const std::size_t al = static_cast<std::size_t>(a);
     if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
     throw std::bad_alloc();

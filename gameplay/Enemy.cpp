@@ -92,7 +92,7 @@ void Enemy::OnInit(std::shared_ptr<Skin::SkinItem> skinItem) {
 }
 
 void Enemy::RefreshLabel() {
-    if (engine::TextMesh* label = LevelTMP()) label->text = "Lv" + std::to_string(_level) + "\n" + gameObject()->name();
+    if (engine::TextMesh* label = LevelTMP()) WriteLevelLabel(label->text, _level, gameObject()->name());
 }
 
 void Enemy::RestartLabelBounce() {

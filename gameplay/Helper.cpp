@@ -100,35 +100,11 @@ engine::Behaviour* Helper::RoutineHost() {
     return g_ownHost.get();
 }
 
-namespace {
-engine::Routine Co_Absorb(engine::Ref<engine::GameObject> mainParent, float duration, engine::Ref<Transform> from,
-                          engine::Ref<Transform> to, std::function<void()> onStart, std::function<void()> onStop,
-                          std::function<void()> onComplete, engine::AnimationCurve curve) {
-    if (onStart) onStart();
-    float elapsed = 0;
-    while (elapsed < duration) {
-        if (!from || !to) co_return;
-        const float k = engine::Mathf::Clamp01(curve.Evaluate(elapsed / duration));
-        from->SetPosition(Vector3::Lerp(from->position(), to->position(), k));
-        elapsed += engine::Time::deltaTime();
-        if (!mainParent || !mainParent->activeInHierarchy()) {
-            if (onStop) onStop();
-            co_return;
-        }
-        co_await engine::NextFrame();
-    }
-    if (onComplete) onComplete();
-}
-}  // namespace
-
 engine::Coroutine Helper::Absorb(engine::GameObject* mainParent, float duration, Transform* fromTarget,
                                  Transform* toTarget, std::function<void()> onStart, std::function<void()> onStop,
                                  std::function<void()> onComplete, const engine::AnimationCurve& aniCurve) {
-    engine::Behaviour* host = RoutineHost();
-    if (!host) return {};
-    return host->StartCoroutine(Co_Absorb(engine::Ref<engine::GameObject>(mainParent), duration,
-                                          engine::Ref<Transform>(fromTarget), engine::Ref<Transform>(toTarget),
-                                          std::move(onStart), std::move(onStop), std::move(onComplete), aniCurve));
+    return AbsorbWith(mainParent, duration, fromTarget, toTarget, std::move(onStart), std::move(onStop),
+                      std::move(onComplete), aniCurve);
 }
 
 engine::Tween Helper::DoMoveToBezierCurve(Transform* target, float duration, bool rotate,

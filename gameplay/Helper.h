@@ -3,12 +3,16 @@
 // pop-in scale, absorb and Bezier movements, and the per-object outline colour.
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
@@ -65,6 +69,19 @@ public:
                                     engine::Transform* toTarget, std::function<void()> onStart,
                                     std::function<void()> onStop, std::function<void()> onComplete,
                                     const engine::AnimationCurve& aniCurve);
+    // The same with any callables (empty function objects are skipped). They are kept in the
+    // routine itself, so callbacks that hold handles put no function wrappers on the heap.
+    template <class OnStart, class OnStop, class OnComplete>
+    static engine::Coroutine AbsorbWith(engine::GameObject* mainParent, float duration, engine::Transform* fromTarget,
+                                        engine::Transform* toTarget, OnStart onStart, OnStop onStop,
+                                        OnComplete onComplete, const engine::AnimationCurve& aniCurve) {
+        engine::Behaviour* host = RoutineHost();
+        if (!host) return {};
+        return host->StartCoroutine(Co_Absorb(engine::Ref<engine::GameObject>(mainParent), duration,
+                                              engine::Ref<engine::Transform>(fromTarget),
+                                              engine::Ref<engine::Transform>(toTarget), std::move(onStart),
+                                              std::move(onStop), std::move(onComplete), aniCurve));
+    }
 
     // Moves the target along the Bezier curve through the points' current positions.
     static engine::Tween DoMoveToBezierCurve(engine::Transform* target, float duration, bool rotate,
@@ -85,6 +102,34 @@ public:
 
 private:
     static engine::Behaviour* RoutineHost();
+    template <class F>
+    static void CallIfSet(F& f) {
+        if constexpr (std::is_constructible_v<bool, F&>) {
+            if (f) f();
+        } else {
+            f();
+        }
+    }
+    template <class OnStart, class OnStop, class OnComplete>
+    static engine::Routine Co_Absorb(engine::Ref<engine::GameObject> mainParent, float duration,
+                                     engine::Ref<engine::Transform> from, engine::Ref<engine::Transform> to,
+                                     OnStart onStart, OnStop onStop, OnComplete onComplete,
+                                     engine::AnimationCurve curve) {
+        CallIfSet(onStart);
+        float elapsed = 0;
+        while (elapsed < duration) {
+            if (!from || !to) co_return;
+            const float k = engine::Mathf::Clamp01(curve.Evaluate(elapsed / duration));
+            from->SetPosition(engine::Vector3::Lerp(from->position(), to->position(), k));
+            elapsed += engine::Time::deltaTime();
+            if (!mainParent || !mainParent->activeInHierarchy()) {
+                CallIfSet(onStop);
+                co_return;
+            }
+            co_await engine::NextFrame();
+        }
+        CallIfSet(onComplete);
+    }
     static inline engine::MaterialPropertyBlock _propertyBlock;
     static inline HapticTypes _lastHapticType = HapticTypes::None;
 };

@@ -121,8 +121,14 @@ engine::Vector3 IngameManager::GetPlayerHeadScreenPos() {
 const std::vector<IMatchSnake*>& IngameManager::SnakeRanking() {
     _rankingView.assign(_allSnake.begin(), _allSnake.end());
     // Stable: the player (first in the list) stays ahead of equal levels, enemies keep scene order.
-    std::stable_sort(_rankingView.begin(), _rankingView.end(),
-                     [](const IMatchSnake* a, const IMatchSnake* b) { return a->Level() > b->Level(); });
+    // An insertion sort: a dozen snakes, and no scratch buffer as a stable sort takes.
+    for (size_t i = 1; i < _rankingView.size(); ++i) {
+        IMatchSnake* s = _rankingView[i];
+        const int level = s->Level();
+        size_t j = i;
+        for (; j > 0 && _rankingView[j - 1]->Level() < level; --j) _rankingView[j] = _rankingView[j - 1];
+        _rankingView[j] = s;
+    }
     return _rankingView;
 }
 

@@ -8,11 +8,13 @@
 //
 // A pooled type may add `bool OnPoolPush()` (false refuses the push, e.g. an object that is
 // already in the pool) and `void OnPoolPop()`.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/resources/Template.h"
@@ -49,8 +51,7 @@ public:
             if (_pool->empty()) {
                 if (poolingCount == 0 || !Grow(poolingCount)) return nullptr;
             }
-            engine::Ref<T> ref = _pool->front();
-            _pool->pop_front();
+            engine::Ref<T> ref = _pool->PopFront();
             T* item = ref.get();
             if (!item) continue;  // destroyed while it waited
             item->transform()->SetParent(nullptr, true);
@@ -69,14 +70,14 @@ public:
             if (!item->OnPoolPush()) return;
         }
         item->gameObject()->SetActive(false);
-        _pool->push_back(engine::Ref<T>(item));
+        _pool->PushBack(engine::Ref<T>(item));
     }
 
     // The object that Pop would hand out next, left in the queue.
     T* PeekOldest() const {
         if (!_pool) return nullptr;
-        for (const auto& r : *_pool)
-            if (T* t = r.get()) return t;
+        for (size_t i = 0; i < _pool->size(); ++i)
+            if (T* t = _pool->at(i).get()) return t;
         return nullptr;
     }
 
@@ -88,6 +89,37 @@ public:
     engine::Transform* OriginParent() const { return _originParent.get(); }
 
 private:
+    // The idle queue: a ring over one vector that only ever grows, so that taking and returning
+    // objects in play does no heap work.
+    class Queue {
+    public:
+        bool empty() const { return _count == 0; }
+        size_t size() const { return _count; }
+        const engine::Ref<T>& at(size_t i) const { return _slots[(_head + i) % _slots.size()]; }
+        void PushBack(engine::Ref<T> ref) {
+            if (_count == _slots.size()) Grow();
+            _slots[(_head + _count) % _slots.size()] = std::move(ref);
+            ++_count;
+        }
+        engine::Ref<T> PopFront() {
+            engine::Ref<T> ref = std::move(_slots[_head]);
+            _slots[_head].reset();
+            _head = (_head + 1) % _slots.size();
+            --_count;
+            return ref;
+        }
+
+    private:
+        void Grow() {
+            std::vector<engine::Ref<T>> bigger(std::max<size_t>(16, _slots.size() * 2));
+            for (size_t i = 0; i < _count; ++i) bigger[i] = std::move(_slots[(_head + i) % _slots.size()]);
+            _slots = std::move(bigger);
+            _head = 0;
+        }
+        std::vector<engine::Ref<T>> _slots;
+        size_t _head = 0, _count = 0;
+    };
+
     void Fill(uint32_t poolSize) {
         _pool.emplace();
         Grow(poolSize);
@@ -101,7 +133,7 @@ private:
             if (!item) break;
             item->gameObject()->SetActive(false);
             if constexpr (requires(T& t) { t.OnPoolPush(); }) item->OnPoolPush();
-            _pool->push_back(engine::Ref<T>(item));
+            _pool->PushBack(engine::Ref<T>(item));
             ++_made;
             any = true;
         }
@@ -115,7 +147,7 @@ private:
         return nullptr;
     }
 
-    std::optional<std::deque<engine::Ref<T>>> _pool;
+    std::optional<Queue> _pool;
     engine::Ref<engine::Transform> _originParent;
     std::shared_ptr<engine::Template> _originTemplate;
     engine::Ref<T> _originPrefab;

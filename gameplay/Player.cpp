@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "appcore/UserData.h"
-#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -151,7 +150,7 @@ void Player::BuildLabelBounce() {
 }
 
 void Player::WriteLabel() {
-    if (engine::TextMesh* label = _levelTMP.get()) label->text = engine::Format("Lv{0}\n{1}", _level, gameObject()->name());
+    if (engine::TextMesh* label = _levelTMP.get()) WriteLevelLabel(label->text, _level, gameObject()->name());
 }
 
 void Player::Init(std::function<void()> onDie) {
@@ -389,9 +388,10 @@ void Player::ChangeSkin(SnakeSkin::SkinPtr skinItem) {
 void Player::OnCollideWall() {
     SnakeHead* head = Head();
     if (!head) return;
-    engine::Ref<Player> self(this);
-    head->OnCollideWall([self](const Vector3& pos, const Quaternion& rot) {
-        if (Player* p = self.get()) {
+    // Called from the head's own routine, so the head is there; its owner is this snake while it
+    // lives. A bare pointer keeps the callback small (no function wrapper on the heap).
+    head->OnCollideWall([head](const Vector3& pos, const Quaternion& rot) {
+        if (auto* p = dynamic_cast<Player*>(head->GetSnakeBase())) {
             p->HeadPosition = pos;
             p->HeadRotation.y = rot.eulerAngles().y;
         }

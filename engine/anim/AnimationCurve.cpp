@@ -35,7 +35,23 @@ void Keyframe::Reflect(FieldVisitor& v) {
     v.Field("outTangent", outTangent);
 }
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) { Sort(); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys)
+    : keys_(std::make_shared<std::vector<Keyframe>>(std::move(keys))) {
+    Sort();
+}
+
+const std::vector<Keyframe>& AnimationCurve::keys() const {
+    static const std::vector<Keyframe> kNone;
+    return keys_ ? *keys_ : kNone;
+}
+
+std::vector<Keyframe>& AnimationCurve::Own() {
+    if (!keys_)
+        keys_ = std::make_shared<std::vector<Keyframe>>();
+    else if (keys_.use_count() > 1)
+        keys_ = std::make_shared<std::vector<Keyframe>>(*keys_);
+    return *keys_;
+}
 
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
     if (timeStart == timeEnd) return AnimationCurve({Keyframe(timeStart, valueStart)});
@@ -53,39 +69,48 @@ AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float va
 }
 
 void AnimationCurve::Sort() {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    const auto earlier = [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; };
+    if (std::is_sorted(keys().begin(), keys().end(), earlier)) return;
+    std::vector<Keyframe>& k = Own();
+    std::stable_sort(k.begin(), k.end(), earlier);
 }
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
-    keys_ = std::move(keys);
+    keys_ = std::make_shared<std::vector<Keyframe>>(std::move(keys));
     Sort();
 }
 
 int AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe(time, value)); }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-    auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time,
-                               [](const Keyframe& k, float t) { return k.time < t; });
-    if (it != keys_.end() && it->time == key.time) return -1;
-    it = keys_.insert(it, key);
-    return static_cast<int>(it - keys_.begin());
+    const std::vector<Keyframe>& cur = keys();
+    auto at = std::lower_bound(cur.begin(), cur.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
+    if (at != cur.end() && at->time == key.time) return -1;
+    const auto index = at - cur.begin();
+    std::vector<Keyframe>& own = Own();
+    own.insert(own.begin() + index, key);
+    return static_cast<int>(index);
 }
 
 void AnimationCurve::RemoveKey(int index) {
-    if (index >= 0 && index < length()) keys_.erase(keys_.begin() + index);
+    if (index >= 0 && index < length()) {
+        std::vector<Keyframe>& own = Own();
+        own.erase(own.begin() + index);
+    }
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    if (keys_.empty()) return 0;
-    if (keys_.size() == 1) return keys_[0].value;
-    const float t0 = keys_.front().time, t1 = keys_.back().time;
+    const std::vector<Keyframe>& k = keys();
+    if (k.empty()) return 0;
+    if (k.size() == 1) return k[0].value;
+    const float t0 = k.front().time, t1 = k.back().time;
     if (time < t0) time = WrapTime(time, t0, t1, preWrapMode);
     else if (time > t1) time = WrapTime(time, t0, t1, postWrapMode);
 
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
-    if (it == keys_.begin()) return keys_.front().value;
-    if (it == keys_.end()) return keys_.back().value;
+    auto it = std::upper_bound(k.begin(), k.end(), time,
+                               [](float t, const Keyframe& key) { return t < key.time; });
+    if (it == k.begin()) return k.front().value;
+    if (it == k.end()) return k.back().value;
     const Keyframe& a = *(it - 1);
     const Keyframe& b = *it;
     const float dt = b.time - a.time;
@@ -99,7 +124,7 @@ float AnimationCurve::Evaluate(float time) const {
 }
 
 void AnimationCurve::Reflect(FieldVisitor& v) {
-    v.Field("keys", keys_);
+    v.Field("keys", Own());
     v.Field("preWrapMode", preWrapMode);
     v.Field("postWrapMode", postWrapMode);
     if (v.reading()) Sort();

@@ -1,6 +1,7 @@
 #pragma once
 // Keyframed curves with Hermite interpolation, as the editor stores them.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -33,10 +34,10 @@ public:
     int AddKey(float time, float value);
     int AddKey(const Keyframe& key);
     void RemoveKey(int index);
-    int length() const { return static_cast<int>(keys_.size()); }
-    const std::vector<Keyframe>& keys() const { return keys_; }
+    int length() const { return static_cast<int>(keys().size()); }
+    const std::vector<Keyframe>& keys() const;
     void SetKeys(std::vector<Keyframe> keys);
-    const Keyframe& operator[](int i) const { return keys_[static_cast<size_t>(i)]; }
+    const Keyframe& operator[](int i) const { return keys()[static_cast<size_t>(i)]; }
 
     WrapMode preWrapMode = WrapMode::Clamp;
     WrapMode postWrapMode = WrapMode::Clamp;
@@ -46,7 +47,11 @@ public:
 
 private:
     void Sort();
-    std::vector<Keyframe> keys_;
+    // The keys, for a change: this curve's own list from then on.
+    std::vector<Keyframe>& Own();
+    // Copies share one key list until one of them changes it, so that a curve handed around by
+    // value (a pull's easing, a tween's) costs no heap work.
+    std::shared_ptr<std::vector<Keyframe>> keys_;
 };
 
 }  // namespace engine

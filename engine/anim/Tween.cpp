@@ -123,6 +123,8 @@ TweenState* NewState(bool sequence) {
     } else {
         g_pool.push_back(std::make_unique<TweenState>());
         s = g_pool.back().get();
+        // Room for every state to come back: recycling never grows the free list.
+        g_free.reserve(g_pool.capacity());
     }
     s->inUse = true;
     s->isSequence = sequence;
@@ -807,15 +809,16 @@ Tween WithTarget(TweenState* s, const Object* target, bool snapping = false) {
     return t;
 }
 
-// A tween of one axis of a vector property.
-template <class Get, class Set>
-Tween AxisTween(Transform* t, int axis, float end, float duration, bool snapping, Get get, Set set) {
+// A tween of one axis of a vector property. The accessors are template arguments, so that the
+// getter and setter hold only the transform and the axis (small enough to need no heap).
+template <auto Get, auto Set>
+Tween AxisTween(Transform* t, int axis, float end, float duration, bool snapping) {
     auto* s = detail::NewTweener(
-        ValueKind::Float, [t, axis, get]() { return Pack(get(t)[axis]); },
-        [t, axis, get, set](const TweenValue& v) {
-            Vector3 p = get(t);
+        ValueKind::Float, [t, axis]() { return Pack(Get(t)[axis]); },
+        [t, axis](const TweenValue& v) {
+            Vector3 p = Get(t);
             p[axis] = v.v[0];
-            set(t, p);
+            Set(t, p);
         },
         Pack(end), duration);
     return WithTarget(s, t, snapping);
@@ -851,26 +854,26 @@ Tween RotateTween(Transform* t, Vector3 end, float duration, RotateMode mode, bo
 }  // namespace
 
 Tween DOMove(Transform* t, Vector3 v, float d, bool snap) { return VectorTween<GetPos, SetPos>(t, v, d, snap); }
-Tween DOMoveX(Transform* t, float v, float d, bool snap) { return AxisTween(t, 0, v, d, snap, GetPos, SetPos); }
-Tween DOMoveY(Transform* t, float v, float d, bool snap) { return AxisTween(t, 1, v, d, snap, GetPos, SetPos); }
-Tween DOMoveZ(Transform* t, float v, float d, bool snap) { return AxisTween(t, 2, v, d, snap, GetPos, SetPos); }
+Tween DOMoveX(Transform* t, float v, float d, bool snap) { return AxisTween<GetPos, SetPos>(t, 0, v, d, snap); }
+Tween DOMoveY(Transform* t, float v, float d, bool snap) { return AxisTween<GetPos, SetPos>(t, 1, v, d, snap); }
+Tween DOMoveZ(Transform* t, float v, float d, bool snap) { return AxisTween<GetPos, SetPos>(t, 2, v, d, snap); }
 Tween DOLocalMove(Transform* t, Vector3 v, float d, bool snap) {
     return VectorTween<GetLocalPos, SetLocalPos>(t, v, d, snap);
 }
 Tween DOLocalMoveX(Transform* t, float v, float d, bool snap) {
-    return AxisTween(t, 0, v, d, snap, GetLocalPos, SetLocalPos);
+    return AxisTween<GetLocalPos, SetLocalPos>(t, 0, v, d, snap);
 }
 Tween DOLocalMoveY(Transform* t, float v, float d, bool snap) {
-    return AxisTween(t, 1, v, d, snap, GetLocalPos, SetLocalPos);
+    return AxisTween<GetLocalPos, SetLocalPos>(t, 1, v, d, snap);
 }
 Tween DOLocalMoveZ(Transform* t, float v, float d, bool snap) {
-    return AxisTween(t, 2, v, d, snap, GetLocalPos, SetLocalPos);
+    return AxisTween<GetLocalPos, SetLocalPos>(t, 2, v, d, snap);
 }
 Tween DOScale(Transform* t, Vector3 v, float d) { return VectorTween<GetScale, SetScale>(t, v, d, false); }
 Tween DOScale(Transform* t, float v, float d) { return DOScale(t, Vector3(v, v, v), d); }
-Tween DOScaleX(Transform* t, float v, float d) { return AxisTween(t, 0, v, d, false, GetScale, SetScale); }
-Tween DOScaleY(Transform* t, float v, float d) { return AxisTween(t, 1, v, d, false, GetScale, SetScale); }
-Tween DOScaleZ(Transform* t, float v, float d) { return AxisTween(t, 2, v, d, false, GetScale, SetScale); }
+Tween DOScaleX(Transform* t, float v, float d) { return AxisTween<GetScale, SetScale>(t, 0, v, d, false); }
+Tween DOScaleY(Transform* t, float v, float d) { return AxisTween<GetScale, SetScale>(t, 1, v, d, false); }
+Tween DOScaleZ(Transform* t, float v, float d) { return AxisTween<GetScale, SetScale>(t, 2, v, d, false); }
 Tween DORotate(Transform* t, Vector3 e, float d, RotateMode m) { return RotateTween(t, e, d, m, false); }
 Tween DOLocalRotate(Transform* t, Vector3 e, float d, RotateMode m) { return RotateTween(t, e, d, m, true); }
 int DOKill(const Object* target, bool complete) { return Tweens::Kill(target, complete); }

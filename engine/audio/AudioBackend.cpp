@@ -139,10 +139,23 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     Current() = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
 }
 
-void Audio::Record(AudioPlayRecord r) {
+void Audio::Record(AudioPlayRecord r) { Record(r.clip, r.volume, r.loop, r.oneShot, r.frame); }
+
+void Audio::Record(std::string_view clip, float volume, bool loop, bool oneShot, int frame) {
     auto& d = Plays();
-    d.push_back(std::move(r));
-    while (d.size() > 64) d.pop_front();
+    if (d.size() < kRecentPlays) {
+        d.push_back({std::string(clip), volume, loop, oneShot, frame});
+        return;
+    }
+    // Full: the oldest record becomes the newest, its storage reused (plays happen all the time).
+    while (d.size() > kRecentPlays) d.pop_front();
+    std::rotate(d.begin(), d.begin() + 1, d.end());
+    AudioPlayRecord& r = d.back();
+    r.clip.assign(clip);
+    r.volume = volume;
+    r.loop = loop;
+    r.oneShot = oneShot;
+    r.frame = frame;
 }
 const std::deque<AudioPlayRecord>& Audio::recentPlays() { return Plays(); }
 void Audio::ClearRecentPlays() { Plays().clear(); }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -57,6 +58,8 @@ public:
     static void SetBackend(std::unique_ptr<AudioBackend> backend);
 
     static void Record(AudioPlayRecord r);
+    static void Record(std::string_view clip, float volume, bool loop, bool oneShot, int frame);
+    static constexpr size_t kRecentPlays = 64;
     static const std::deque<AudioPlayRecord>& recentPlays();
     static void ClearRecentPlays();
 };

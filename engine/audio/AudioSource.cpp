@@ -79,7 +79,7 @@ void AudioSource::Play() {
     main_.lastVolume = EffectiveVolume(1);
     main_.id = Audio::backend().Play(*clip, main_.lastVolume, loop);
     mainActive_ = true;
-    Audio::Record({clip->name(), main_.lastVolume, loop, false, Time::frameCount()});
+    Audio::Record(clip->name(), main_.lastVolume, loop, false, Time::frameCount());
     Enlist();
 }
 
@@ -94,7 +94,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volu
     v.lastVolume = EffectiveVolume(volumeScale);
     v.id = Audio::backend().Play(*shot, v.lastVolume, false);
     oneShots_.push_back(v);
-    Audio::Record({shot->name(), v.lastVolume, false, true, Time::frameCount()});
+    Audio::Record(shot->name(), v.lastVolume, false, true, Time::frameCount());
     Enlist();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/audio/Haptics.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -18,8 +19,13 @@ std::deque<HapticPulse>& Journal() {
 void Haptics::Pulse(float duration, float intensity, float sharpness) {
     if (!g_enabled) return;
     auto& j = Journal();
-    j.push_back({duration, intensity, sharpness, Time::frameCount()});
-    while (j.size() > 64) j.pop_front();
+    if (j.size() < 64) {
+        j.push_back({duration, intensity, sharpness, Time::frameCount()});
+    } else {
+        // Full: the oldest entry becomes the newest in place (a deque would trade blocks).
+        std::rotate(j.begin(), j.begin() + 1, j.end());
+        j.back() = {duration, intensity, sharpness, Time::frameCount()};
+    }
     char line[96];
     std::snprintf(line, sizeof line, "[Haptics] pulse %gs i=%g s=%g", duration, intensity, sharpness);
     Debug::Log(line);

@@ -602,8 +602,9 @@ void AppendFormatted(std::string& out, const FormatArg& v, std::string_view form
 }
 
 std::string FormatArgs(std::string_view f, const FormatArg* args, size_t count) {
+  // No reserve up front: most texts (a clock, a count, a level) fit in the string itself, and a
+  // guess at the length would put every one of them on the heap.
   std::string out;
-  out.reserve(f.size() + 8 * count);
   const size_t len = f.size();
   size_t i = 0;
   while (i < len) {

@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/MainThread.h"
 
 namespace engine {
 namespace {
@@ -40,10 +44,34 @@ struct HookGuard {
     HookGuard& operator=(const HookGuard&) = delete;
 };
 
-void WriteSink(std::FILE* f, const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), f);
+void WriteSink(std::FILE* f, std::string_view prefix, std::string_view text) {
+    std::fwrite(prefix.data(), 1, prefix.size(), f);
+    std::fwrite(text.data(), 1, text.size(), f);
     std::fputc('\n', f);
     std::fflush(f);
+}
+
+const char* PrefixOf(LogType type) {
+    switch (type) {
+        case LogType::Log: break;
+        case LogType::Warning: return "[W] ";
+        case LogType::Error: return "[E] ";
+        case LogType::Exception: return "[X] ";
+        case LogType::Assert: return "[A] ";
+    }
+    return "";
+}
+
+// The hooks and the message of a line being delivered. The main thread keeps one set for the
+// whole run, so that its lines cost no heap work (a nested line never reaches the hooks, so one set
+// is enough); it is never destroyed, as lines may come during static teardown.
+struct Delivery {
+    std::vector<std::shared_ptr<HookEntry>> hooks;
+    std::string message;
+};
+Delivery& MainDelivery() {
+    static Delivery* d = new Delivery();
+    return *d;
 }
 
 }  // namespace
@@ -53,15 +81,7 @@ bool Debug::Passes(LogType type, LogType filter) {
 }
 
 std::string Debug::FormatLine(LogType type, std::string_view text) {
-    const char* prefix = "";
-    switch (type) {
-        case LogType::Log: break;
-        case LogType::Warning: prefix = "[W] "; break;
-        case LogType::Error: prefix = "[E] "; break;
-        case LogType::Exception: prefix = "[X] "; break;
-        case LogType::Assert: prefix = "[A] "; break;
-    }
-    std::string line(prefix);
+    std::string line(PrefixOf(type));
     line.append(text);
     return line;
 }
@@ -70,25 +90,33 @@ void Debug::Write(LogType type, std::string_view text) {
     LogState& s = State();
     if (!Passes(type, static_cast<LogType>(s.filter.load(std::memory_order_relaxed)))) return;
 
-    std::vector<std::shared_ptr<HookEntry>> hooks;
+    bool deliver = false;
+    Delivery other;  // a line from another thread
+    Delivery* own = nullptr;
     {
         std::lock_guard lock(s.mutex);
         if (s.toStdout || s.file) {
-            const std::string line = FormatLine(type, text);
-            if (s.toStdout) WriteSink(stdout, line);
-            if (s.file) WriteSink(s.file, line);
+            const char* prefix = PrefixOf(type);
+            if (s.toStdout) WriteSink(stdout, prefix, text);
+            if (s.file) WriteSink(s.file, prefix, text);
         }
-        if (!t_inHook) hooks = s.hooks;
+        deliver = !t_inHook && !s.hooks.empty();
+        if (deliver) {
+            Delivery& d = MainThread::IsMainThread() ? MainDelivery() : other;
+            d.hooks.assign(s.hooks.begin(), s.hooks.end());
+            own = &d;
+        }
     }
-    if (hooks.empty()) return;
+    if (!deliver) return;
 
     // Hooks run outside the lock so they may log, add or remove hooks.
     HookGuard guard;
-    const std::string message(text);
+    own->message.assign(text);
     const std::string stackTrace;
-    for (const auto& h : hooks) {
-        if (h->alive.load()) h->fn(message, stackTrace, type);
+    for (const auto& h : own->hooks) {
+        if (h->alive.load()) h->fn(own->message, stackTrace, type);
     }
+    own->hooks.clear();
 }
 
 void Debug::Log(std::string_view text) { Write(LogType::Log, text); }

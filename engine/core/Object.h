@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -23,6 +24,12 @@ public:
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    // `first` then `second`, written into the name this object already holds (no new string while
+    // it has room).
+    void SetName(std::string_view first, std::string_view second) {
+        name_.assign(first);
+        name_.append(second);
+    }
     int32_t GetInstanceID() const { return instanceId_; }
 
     // True once Destroy was asked for (the object still lives until the end of the frame).

@@ -1,6 +1,9 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
+#include <new>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -26,8 +29,80 @@ struct RoutineState {
     std::string tag;
 };
 
+namespace detail {
 namespace {
+// Blocks are rounded up to 64 bytes; each class keeps a free list threaded through its blocks.
+// An empty list is refilled with a slab of blocks at once, so that a new peak of routines in play
+// rarely needs the heap; blocks stay with their class. Larger frames go to the heap. Sanitizer
+// builds skip the lists so that they still see every use after free.
+constexpr std::size_t kBlockUnit = 64;
+constexpr std::size_t kClasses = 64;  // up to 4 KiB
+constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::size_t kMaxSlabBlocks = 64;
+struct FreeBlock {
+    FreeBlock* next;
+};
+thread_local std::array<FreeBlock*, kClasses> t_free{};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+std::size_t ClassOf(std::size_t bytes) { return (bytes + kBlockUnit - 1) / kBlockUnit; }
+}  // namespace
+
+void* RoutineAlloc(std::size_t bytes) {
+    const std::size_t c = ClassOf(bytes);
+    if (!kPooled || c == 0 || c > kClasses) return ::operator new(bytes);
+    FreeBlock*& head = t_free[c - 1];
+    if (!head) {
+        const std::size_t size = c * kBlockUnit;
+        const std::size_t n = std::clamp<std::size_t>(kSlabBytes / size, 1, kMaxSlabBlocks);
+        auto* slab = static_cast<char*>(::operator new(n * size));
+        for (std::size_t i = n; i-- > 0;) {
+            auto* b = reinterpret_cast<FreeBlock*>(slab + i * size);
+            b->next = head;
+            head = b;
+        }
+    }
+    FreeBlock* b = head;
+    head = b->next;
+    return b;
+}
+
+void RoutineFree(void* p, std::size_t bytes) noexcept {
+    if (!p) return;
+    const std::size_t c = ClassOf(bytes);
+    if (!kPooled || c == 0 || c > kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = t_free[c - 1];
+    t_free[c - 1] = b;
+}
+}  // namespace detail
+
+namespace {
+// The scheduler records come from the same blocks (with their shared count).
+template <class T>
+struct RoutineAllocator {
+    using value_type = T;
+    RoutineAllocator() = default;
+    template <class U>
+    RoutineAllocator(const RoutineAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(detail::RoutineAlloc(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { detail::RoutineFree(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const RoutineAllocator<U>&) const {
+        return true;
+    }
+};
+
 thread_local RoutineState* g_current = nullptr;
+constexpr std::size_t kInitialRoutineRoom = 2048;
 std::vector<std::shared_ptr<RoutineState>> g_all;
 uint64_t g_phaseSerial = 1;
 bool g_needsCompact = false;
@@ -154,13 +229,15 @@ double ClockFor(WaitKind kind) {
 
 Coroutine Routines::Start(Behaviour* owner, Routine routine, std::string tag) {
     if (!routine.valid()) return {};
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(RoutineAllocator<RoutineState>());
     s->owner = Ref<Behaviour>(owner);
     s->ownerRaw = owner;
     s->leaf = routine.handle();
     s->root = std::move(routine);
     s->tag = std::move(tag);
     s->waitSerial = g_phaseSerial;
+    // Room for a busy scene's routines from the start (a wave of flashes or pulls is a peak).
+    if (g_all.capacity() < kInitialRoutineRoom) g_all.reserve(kInitialRoutineRoom);
     g_all.push_back(s);
     Coroutine handle{std::weak_ptr<RoutineState>(s)};
     Resume(s.get());

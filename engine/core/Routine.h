@@ -20,6 +20,13 @@ namespace engine {
 class Behaviour;
 struct RoutineState;
 
+namespace detail {
+// Small blocks for routine frames and their scheduler records, recycled by size class: a game that
+// starts routines every frame (pick-ups, knock-backs, flashes) does no heap work once warm.
+void* RoutineAlloc(std::size_t bytes);
+void RoutineFree(void* p, std::size_t bytes) noexcept;
+}  // namespace detail
+
 class Routine {
 public:
     struct promise_type;
@@ -60,6 +67,9 @@ struct Routine::promise_type {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+
+    static void* operator new(std::size_t bytes) { return detail::RoutineAlloc(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { detail::RoutineFree(p, bytes); }
 };
 
 // A handle on a started routine; says whether it still runs.

@@ -1,6 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/Scene.h"
 
@@ -36,19 +38,33 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
+namespace {
+// Bit for bit: a setter given the values a transform already holds moves nothing, so it marks
+// nothing (a snake's root eased to its target scale every frame would re-mark its whole body).
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(const Vector3& a, const Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
+}
+}  // namespace
+
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (Same(p, localPosition_)) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
+    if (Same(q, localRotation_)) return;
     localRotation_ = q;
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
+    if (Same(s, localScale_)) return;
     localScale_ = s;
     MarkDirty();
 }
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    if (Same(p, localPosition_) && Same(q, localRotation_)) return;
     localPosition_ = p;
     localRotation_ = q;
     MarkDirty();

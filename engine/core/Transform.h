@@ -65,6 +65,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for `n` children, for an object that takes children on and off in play.
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     // Finds a descendant by name or by relative path "A/B".
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform* other) const;

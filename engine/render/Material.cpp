@@ -26,46 +26,63 @@ bool ColorFromJson(const nlohmann::ordered_json& j, Color& out) {
 }  // namespace
 
 Material::Material() : Material(Color::white()) {}
-Material::Material(Color color) { colors_["_Color"] = color; }
+Material::Material(Color color) { colors_.Set("_Color", color); }
 
 std::shared_ptr<Material> Material::Create(Color color) { return std::make_shared<Material>(color); }
 
 std::shared_ptr<Material> Material::Clone() const {
     auto m = std::make_shared<Material>();
-    m->floats_ = floats_;
-    m->colors_ = colors_;
-    m->textures_ = textures_;
+    m->floats_.AssignFrom(floats_);
+    m->colors_.AssignFrom(colors_);
+    m->textures_.AssignFrom(textures_);
     m->shaderName = shaderName;
     m->renderQueue = renderQueue;
     m->SetName(name().ends_with(" (Instance)") ? name() : name() + " (Instance)");
     return m;
 }
 
+void Material::CopyFrom(const Material& source) {
+    if (&source == this) return;
+    floats_.AssignFrom(source.floats_);
+    colors_.AssignFrom(source.colors_);
+    textures_.AssignFrom(source.textures_);
+    shaderName = source.shaderName;
+    renderQueue = source.renderQueue;
+    // The name Clone gives, built only when it differs from the one this material has.
+    constexpr std::string_view kSuffix = " (Instance)";
+    const std::string& from = source.name();
+    const bool suffixed = from.ends_with(kSuffix);
+    const std::string& own = name();
+    const bool same = suffixed ? own == from
+                               : own.size() == from.size() + kSuffix.size() && own.starts_with(from) &&
+                                     own.ends_with(kSuffix);
+    if (!same) SetName(from, suffixed ? std::string_view() : kSuffix);
+}
+
 bool Material::HasProperty(const std::string& name) const {
-    return floats_.count(name) || colors_.count(name) || textures_.count(name);
+    return floats_.Find(name) || colors_.Find(name) || textures_.Find(name);
 }
 
 Color Material::GetColor(const std::string& name) const {
-    auto it = colors_.find(name);
-    if (it != colors_.end()) return it->second;
+    if (const Color* c = colors_.Find(name)) return *c;
     return name == "_Color" ? Color::white() : Color::clear();
 }
 
-void Material::SetColor(const std::string& name, const Color& c) { colors_[name] = c; }
+void Material::SetColor(const std::string& name, const Color& c) { colors_.Set(name, c); }
 
 float Material::GetFloat(const std::string& name) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? 0.0f : it->second;
+    const float* f = floats_.Find(name);
+    return f ? *f : 0.0f;
 }
 
-void Material::SetFloat(const std::string& name, float v) { floats_[name] = v; }
+void Material::SetFloat(const std::string& name, float v) { floats_.Set(name, v); }
 
 std::shared_ptr<Sprite> Material::GetTexture(const std::string& name) const {
-    auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second;
+    const std::shared_ptr<Sprite>* t = textures_.Find(name);
+    return t ? *t : nullptr;
 }
 
-void Material::SetTexture(const std::string& name, std::shared_ptr<Sprite> tex) { textures_[name] = std::move(tex); }
+void Material::SetTexture(const std::string& name, std::shared_ptr<Sprite> tex) { textures_.Set(name, std::move(tex)); }
 
 void Material::Reflect(FieldVisitor& v) {
     Color c = color();
@@ -84,23 +101,23 @@ void Material::Reflect(FieldVisitor& v) {
         if (props.is_object())
             for (auto& [k, val] : props.items()) {
                 Color pc;
-                if (val.is_number()) floats_[k] = val.get<float>();
-                else if (ColorFromJson(val, pc)) colors_[k] = pc;
+                if (val.is_number()) floats_.Set(k, val.get<float>());
+                else if (ColorFromJson(val, pc)) colors_.Set(k, pc);
             }
     }
 }
 
 bool MaterialPropertyBlock::GetColor(const std::string& name, Color& out) const {
-    auto it = colors_.find(name);
-    if (it == colors_.end()) return false;
-    out = it->second;
+    const Color* c = colors_.Find(name);
+    if (!c) return false;
+    out = *c;
     return true;
 }
 
 bool MaterialPropertyBlock::GetFloat(const std::string& name, float& out) const {
-    auto it = floats_.find(name);
-    if (it == floats_.end()) return false;
-    out = it->second;
+    const float* f = floats_.Find(name);
+    if (!f) return false;
+    out = *f;
     return true;
 }
 

@@ -2,9 +2,12 @@
 // Materials: a colour and named float, colour and texture properties ("_Color", "_OutlineWidth",
 // "_OutlineColor", "_BumpMap", ...). A shared material is an asset; a renderer's `material()`
 // makes its own copy on first use, as the original engine does.
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/resources/Reflect.h"
@@ -13,12 +16,49 @@ namespace engine {
 
 class Sprite;
 
+// Named values sorted by name in one vector. A handful per material: a scan beats a tree, and
+// copying one list over another (or adding a name back after such a copy) reuses the storage, so
+// a renderer that refreshes its own material from the shared one does no heap work once warm.
+template <class V>
+class PropertyList {
+public:
+    using Entry = std::pair<std::string, V>;
+    const V* Find(std::string_view name) const {
+        for (const Entry& e : items_)
+            if (e.first == name) return &e.second;
+        return nullptr;
+    }
+    void Set(std::string_view name, V value) {
+        auto it = std::lower_bound(items_.begin(), items_.end(), name,
+                                   [](const Entry& e, std::string_view n) { return std::string_view(e.first) < n; });
+        if (it != items_.end() && it->first == name)
+            it->second = std::move(value);
+        else
+            items_.emplace(it, std::string(name), std::move(value));
+    }
+    // A copy of `other`, with room for a couple more names (what a renderer's own copy adds).
+    void AssignFrom(const PropertyList& other) {
+        if (items_.capacity() < other.size()) items_.reserve(other.size() + 2);
+        items_ = other.items_;
+    }
+    bool empty() const { return items_.empty(); }
+    size_t size() const { return items_.size(); }
+    void clear() { items_.clear(); }
+    typename std::vector<Entry>::const_iterator begin() const { return items_.begin(); }
+    typename std::vector<Entry>::const_iterator end() const { return items_.end(); }
+
+private:
+    std::vector<Entry> items_;
+};
+
 class Material : public Asset {
 public:
     Material();
     explicit Material(Color color);
     // A new material with the same properties, named "<name> (Instance)".
     std::shared_ptr<Material> Clone() const;
+    // This material becomes what Clone would make of `source` (in place, keeping its storage).
+    void CopyFrom(const Material& source);
     static std::shared_ptr<Material> Create(Color color = Color::white());
 
     // "_Color".
@@ -42,20 +82,31 @@ public:
     // "_OutlineColor": "#000000FF" or [r, g, b, a]}).
     void Reflect(FieldVisitor& v);
 
-    const std::map<std::string, float>& floats() const { return floats_; }
-    const std::map<std::string, Color>& colors() const { return colors_; }
+    const PropertyList<float>& floats() const { return floats_; }
+    const PropertyList<Color>& colors() const { return colors_; }
 
 private:
-    std::map<std::string, float> floats_;
-    std::map<std::string, Color> colors_;
-    std::map<std::string, std::shared_ptr<Sprite>> textures_;
+    PropertyList<float> floats_;
+    PropertyList<Color> colors_;
+    PropertyList<std::shared_ptr<Sprite>> textures_;
 };
 
 // Per-renderer overrides that leave the material shared.
 class MaterialPropertyBlock {
 public:
-    void SetColor(const std::string& name, const Color& c) { colors_[name] = c; }
-    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+    MaterialPropertyBlock() = default;
+    MaterialPropertyBlock(const MaterialPropertyBlock&) = default;
+    // Copies keep a little room, so that a renderer's block refreshed from a shared one (an
+    // outline colour here, a tint there) stops growing after its first use.
+    MaterialPropertyBlock& operator=(const MaterialPropertyBlock& other) {
+        if (this != &other) {
+            colors_.AssignFrom(other.colors_);
+            floats_.AssignFrom(other.floats_);
+        }
+        return *this;
+    }
+    void SetColor(const std::string& name, const Color& c) { colors_.Set(name, c); }
+    void SetFloat(const std::string& name, float v) { floats_.Set(name, v); }
     bool GetColor(const std::string& name, Color& out) const;
     bool GetFloat(const std::string& name, float& out) const;
     bool isEmpty() const { return colors_.empty() && floats_.empty(); }
@@ -65,8 +116,8 @@ public:
     }
 
 private:
-    std::map<std::string, Color> colors_;
-    std::map<std::string, float> floats_;
+    PropertyList<Color> colors_;
+    PropertyList<float> floats_;
 };
 
 }  // namespace engine

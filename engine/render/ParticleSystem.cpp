@@ -16,6 +16,10 @@ std::vector<ParticleSystem*>& Systems() {
     return s;
 }
 uint32_t g_seed = 0x5EED;
+uint64_t g_removals = 0;  // systems taken off the list so far
+void RemoveSystem(ParticleSystem* ps) {
+    if (std::erase(Systems(), ps)) ++g_removals;
+}
 }  // namespace
 
 ENGINE_REGISTER_COMPONENT(ParticleSystem, "engine::ParticleSystem");
@@ -40,7 +44,7 @@ void ParticleSystem::EmissionModule::Reflect(FieldVisitor& v) {
 
 // Each system has its own generator, so effects never shift the game's random sequence.
 ParticleSystem::ParticleSystem() : rng_(g_seed++) {}
-ParticleSystem::~ParticleSystem() { std::erase(Systems(), this); }
+ParticleSystem::~ParticleSystem() { RemoveSystem(this); }
 
 void ParticleSystem::Play() {
     if (playing_ && emitting_) return;
@@ -63,6 +67,9 @@ void ParticleSystem::Emit(int count) {
     if (!gameObject()) return;
     Vector3 origin = transform()->position();
     std::uniform_real_distribution<float> u(-1.0f, 1.0f), s(0.6f, 1.0f);
+    // Room for the most the system may hold, once: a pooled effect bursts over and over.
+    if (count > 0 && main_.maxParticles > 0 && particles_.capacity() < static_cast<size_t>(main_.maxParticles))
+        particles_.reserve(static_cast<size_t>(std::min(main_.maxParticles, 4096)));
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < main_.maxParticles; ++i) {
         Vector3 d;
         do {
@@ -122,9 +129,15 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::SimulateAll(float dt) {
-    auto systems = Systems();  // a callback may add or remove systems
-    for (ParticleSystem* ps : systems)
-        if (std::find(Systems().begin(), Systems().end(), ps) != Systems().end() && ps->isVisible()) ps->Simulate(dt);
+    // A callback may add or remove systems: the pass walks a copy (kept, so it costs no heap work)
+    // and, once one was removed, skips those no longer listed.
+    static std::vector<ParticleSystem*> systems;
+    systems.assign(Systems().begin(), Systems().end());
+    const uint64_t removals = g_removals;
+    for (ParticleSystem* ps : systems) {
+        if (g_removals != removals && std::find(Systems().begin(), Systems().end(), ps) == Systems().end()) continue;
+        if (ps->isVisible()) ps->Simulate(dt);
+    }
 }
 
 void ParticleSystem::Draw(const WorldView& view) {
@@ -145,7 +158,7 @@ void ParticleSystem::OnActivationChanged(bool active) {
         if (std::find(Systems().begin(), Systems().end(), this) == Systems().end()) Systems().push_back(this);
         if (playOnAwake) Play();
     } else {
-        std::erase(Systems(), this);
+        RemoveSystem(this);
         particles_.clear();
         playing_ = emitting_ = false;
     }
@@ -156,6 +169,9 @@ void ParticleSystem::Reflect(FieldVisitor& v) {
     v.Field("main", main_);
     v.Field("emission", emission_);
     v.Field("playOnAwake", playOnAwake);
+    // A system made from data gets its room when it is made, not at its first burst in play.
+    if (v.reading() && main_.maxParticles > 0)
+        particles_.reserve(static_cast<size_t>(std::min(main_.maxParticles, 256)));
 }
 
 }  // namespace engine

@@ -273,11 +273,22 @@ bool Renderer::isVisible() const {
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     shared_ = std::move(m);
+    // An instance only this renderer holds is kept for the next material() (pooled objects get a
+    // new shared material and their own copy of it over and over).
+    if (instance_ && instance_.use_count() == 1) spare_ = std::move(instance_);
     instance_.reset();
 }
 
 Material* Renderer::material() {
-    if (!instance_) instance_ = shared_ ? shared_->Clone() : Material::Create();
+    if (!instance_) {
+        if (shared_ && spare_ && spare_.use_count() == 1) {
+            instance_ = std::move(spare_);
+            instance_->CopyFrom(*shared_);
+        } else {
+            instance_ = shared_ ? shared_->Clone() : Material::Create();
+        }
+        spare_.reset();
+    }
     return instance_.get();
 }
 

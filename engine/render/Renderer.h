@@ -72,6 +72,7 @@ private:
     bool enabled_ = true;
     std::shared_ptr<Material> shared_;
     std::shared_ptr<Material> instance_;
+    std::shared_ptr<Material> spare_;  // a former instance, reused by the next material()
     MaterialPropertyBlock block_;
 };
 

@@ -4,12 +4,25 @@
 #include <cmath>
 
 #include "engine/resources/Reflect.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
 
 namespace {
 bool Same(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; }
+
+// Whether a layout group on the parent places this rect. A move alone matters to the layout pass
+// only then (the pass puts the rect back); elsewhere no layout result depends on a position, so a
+// marker that moves every frame (a HUD arrow) does not make the whole interface resolve again.
+bool PlacedByParentGroup(const RectTransform* rt) {
+    const Transform* p = rt->parent();
+    const GameObject* go = p ? p->gameObject() : nullptr;
+    if (!go) return false;
+    for (const auto& c : go->components())
+        if (auto* ctl = dynamic_cast<const ILayoutController*>(c.get()); ctl && !ctl->selfController()) return true;
+    return false;
+}
 }  // namespace
 
 std::unique_ptr<Transform> RectTransform::MakeRect() { return std::make_unique<RectTransform>(); }
@@ -70,7 +83,7 @@ void RectTransform::Apply() {
 
 void RectTransform::Changed(bool sizeChanged) {
     ++rectVersion_;
-    UISystem::MarkLayoutDirty();
+    if (sizeChanged || PlacedByParentGroup(this)) UISystem::MarkLayoutDirty();
     if (!sizeChanged) return;
     for (Transform* c : children())
         if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->Apply();
@@ -91,7 +104,7 @@ void RectTransform::OnTransformChanged() {
         anchoredPosition_ += local - appliedLocal_;
         appliedLocal_ = local;
         ++rectVersion_;
-        UISystem::MarkLayoutDirty();
+        if (PlacedByParentGroup(this)) UISystem::MarkLayoutDirty();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "gameplay/Effects/Effect.h"
 
+#include <vector>
+
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "gameplay/Effects/EffectPool.h"
@@ -19,8 +21,11 @@ engine::Routine Co_ReturnLater(Effect* self, TEnum index) {
 void Effect::Place(const engine::Vector3& spawnpos, const std::optional<engine::Vector3>& spawnScale) {
     if (spawnScale) transform()->SetLocalScale(*spawnScale);
     transform()->SetPosition(spawnpos);
-    // Bursts start over from the new point.
-    for (auto* ps : GetComponentsInChildren<engine::ParticleSystem>()) {
+    // Bursts start over from the new point (the list is kept: effects are placed all the time).
+    static std::vector<engine::ParticleSystem*> systems;
+    systems.clear();
+    gameObject()->GetComponentsInChildren<engine::ParticleSystem>(systems);
+    for (auto* ps : systems) {
         ps->Stop(engine::ParticleSystemStopBehavior::StopEmittingAndClear);
         ps->Play();
     }

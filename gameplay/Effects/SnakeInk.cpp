@@ -10,7 +10,7 @@ ENGINE_REGISTER_COMPONENT(SnakeInk, "Ashgrove::SnakeInk");
 void SnakeInk::SetColor(const engine::Color& color) {
     for (auto& p : _particles)
         if (p) p->main().startColor = color;
-    engine::MaterialPropertyBlock block;
+    static engine::MaterialPropertyBlock block;  // kept: its lists are reused
     for (auto& r : _tintRenderers) {
         if (!r) continue;
         r->GetPropertyBlock(block);

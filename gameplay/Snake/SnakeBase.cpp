@@ -1,6 +1,7 @@
 #include "gameplay/Snake/SnakeBase.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "appcore/UserData.h"
@@ -24,7 +25,9 @@ using engine::Vector3;
 
 namespace {
 constexpr const char* kNoSkin = "스킨 아이템이 설정되어있지 않습니다.";
-constexpr const char* kInvincibleTag = "snake.invincible";
+// Routine tags; short enough to stay inside a string (a pick-up makes no heap work).
+constexpr const char* kInvincibleTag = "invincible";
+constexpr const char* kInvincibleFlashTag = "invincible.fx";
 constexpr size_t kPartReserve = SnakeBase::MAX_PART_COUNT + 14;
 
 Quaternion LookAlong(const Vector3& v) {
@@ -66,6 +69,15 @@ int SnakeBase::TransformationLevelFor(int level) {
     return n;
 }
 
+void SnakeBase::WriteLevelLabel(std::string& out, int level, const std::string& name) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, level).ptr;
+    out.assign("Lv");
+    out.append(digits, end);
+    out.push_back('\n');
+    out.append(name);
+}
+
 void SnakeBase::SetLevelDirect(int level) {
     _level = level;
     _transformationLevel = TransformationLevelFor(level);
@@ -86,6 +98,8 @@ bool SnakeBase::RaiseLevel() {
 
 void SnakeBase::Awake() {
     _snakeParts.reserve(kPartReserve);
+    // The segments are children of the root.
+    transform()->ReserveChildren(static_cast<size_t>(transform()->childCount()) + kPartReserve);
     _snakeParts.clear();
     SnakeHead* head = _head.get();
     if (head) {
@@ -494,11 +508,36 @@ void SnakeBase::Bounce() {
     if (!head || !CameraManager::IsInViewport(head->position())) return;
     const float step =
         std::clamp(0.05f - 0.0003f * static_cast<float>(_snakeParts.size()), 0.02f, 0.05f);
+    for (size_t i = 1; i < _snakeParts.size(); ++i)
+        if (SnakePart* p = _snakeParts[i].get()) p->transform()->SetLocalScale(p->OriginScale());
+    StartCoroutine(Co_Bounce(step));
+}
+
+engine::Routine SnakeBase::Co_Bounce(float step) {
+    // One routine for the wave: the segment at index i bounces (i - 1) x step after now, each on
+    // the frame its own wait would have ended (a very long body hands the rest to one routine
+    // each).
+    struct Due {
+        engine::Ref<SnakePart> part;
+        uint16_t index = 0;
+    };
+    constexpr size_t kWave = 64;
+    std::array<Due, kWave> wave;
+    size_t count = 0;
     for (size_t i = 1; i < _snakeParts.size(); ++i) {
         SnakePart* p = _snakeParts[i].get();
         if (!p) continue;
-        p->transform()->SetLocalScale(p->OriginScale());
-        StartCoroutine(Co_BounceAt(engine::Ref<SnakePart>(p), static_cast<float>(i - 1) * step));
+        if (count < kWave)
+            wave[count++] = {engine::Ref<SnakePart>(p), static_cast<uint16_t>(i)};
+        else
+            StartCoroutine(Co_BounceAt(engine::Ref<SnakePart>(p), static_cast<float>(i - 1) * step));
+    }
+    const double start = engine::Time::timeAsDouble();
+    for (size_t k = 0; k < count; ++k) {
+        const double due = start + static_cast<double>(static_cast<float>(wave[k].index - 1) * step);
+        while (engine::Time::timeAsDouble() < due) co_await engine::NextFrame();
+        if (SnakePart* p = wave[k].part.get()) p->PlayBounce();
+        wave[k].part.reset();
     }
 }
 
@@ -619,7 +658,7 @@ engine::Routine SnakeBase::Co_Invincible(float duration) {
     Invincibility = true;
     SetOutlineWidth(true);
     for (auto& ref : _snakeParts)
-        if (ref) engine::Routines::Start(this, Co_Flash(ref, duration), std::string(kInvincibleTag) + ".flash");
+        if (ref) engine::Routines::Start(this, Co_Flash(ref, duration), kInvincibleFlashTag);
     float elapsed = 0;
     while (elapsed < duration) {
         co_await engine::NextFrame();

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/Tween.h"
@@ -129,6 +130,9 @@ public:
     // One follow step of the body (what Co_MoveBody does each frame).
     void FollowStep();
 
+    // "Lv<level>\n<name>", the level label's text, written into `out` (its storage reused).
+    static void WriteLevelLabel(std::string& out, int level, const std::string& name);
+
     // The level set directly; the transformation level follows the thresholds at or below it.
     void SetLevelDirect(int level);
     static int TransformationLevelFor(int level);
@@ -187,6 +191,7 @@ private:
     engine::Routine Co_Boost(float duration, float peak);
     engine::Routine Co_Invincible(float duration);
     engine::Routine Co_Flash(engine::Ref<SnakePart> part, float duration);
+    engine::Routine Co_Bounce(float step);
     engine::Routine Co_BounceAt(engine::Ref<SnakePart> part, float delay);
     engine::Routine Co_WaitDead();
     void ApplyOutlineWidth(SnakePart* part, float width);

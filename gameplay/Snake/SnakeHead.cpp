@@ -183,7 +183,7 @@ void SnakeHead::OnEnterItem(GameItem* item) {
     const uint32_t generation = item->Generation();
     engine::Ref<GameItem> ref(item);
     engine::Ref<SnakeHead> me(this);
-    Helper::Absorb(
+    Helper::AbsorbWith(
         self->gameObject(), kEatFlightTime, item->transform(), EatPoint(),
         [ref] {
             if (GameItem* i = ref.get())
@@ -352,7 +352,7 @@ void SnakeMagnet::OnTriggerEnter(engine::Collider* other) {
     const uint32_t generation = item->Generation();
     engine::Ref<GameItem> ref(item);
     engine::Ref<SnakeMagnet> me(this);
-    Helper::Absorb(
+    Helper::AbsorbWith(
         gameObject(), kPullTime, item->transform(), _headTF.get(),
         [ref] {
             if (GameItem* i = ref.get())

@@ -12,6 +12,9 @@ using engine::Vector3;
 void SnakePart::Awake() {
     _originScale = transform()->localScale();
     engine::Transform* tf = transform();
+    // The tail effect and the crown move from part to part in play.
+    tf->ReserveChildren(static_cast<size_t>(tf->childCount()) + 2);
+    if (engine::Transform* fx = FXTF(); fx != tf) fx->ReserveChildren(static_cast<size_t>(fx->childCount()) + 2);
     _bounceSequence = engine::Tweens::Sequence();
     _bounceSequence
         .AppendCallback([this, tf] {

@@ -96,7 +96,9 @@ void InGameView::RefreshRanking(const HudSnake& /*player*/, const std::array<Hud
     static constexpr const char* kPrefix[3] = {"<color=#ffff00ff>1st</color> ", "2nd ", "3rd "};
     for (size_t i = 0; i < 3 && i < LIST_CLS_Rank.size(); ++i) {
         Rank& row = LIST_CLS_Rank[i];
-        SetText(row.TMP_Info, kPrefix[i] + rankers[i].name);
+        static std::string info;  // kept: the board is refreshed all match long
+        info.assign(kPrefix[i]).append(rankers[i].name);
+        SetText(row.TMP_Info, info);
         SetText(row.TMP_Level, engine::Format("{0}", rankers[i].level));
     }
     for (size_t i = 0; i < 3 && i < LIST_CLS_Rank.size(); ++i)

@@ -321,6 +321,29 @@ TEST(AnimationCurveTest, HermiteKeysAndWrapModes) {
     EXPECT_FLOAT_EQ(built[1].value, 5);
 }
 
+TEST(AnimationCurveTest, CopiesAreIndependentWhicheverSideChanges) {
+    const AnimationCurve base = AnimationCurve::Linear(0, 0, 1, 1);
+    AnimationCurve added = base, removed = base, set = base, read = base;
+    added.AddKey(0.5f, 2);
+    removed.RemoveKey(0);
+    set.SetKeys({Keyframe(0, 4)});
+    json j = json::parse(R"({"keys": [{"time": 0, "value": 9}]})");
+    JsonReader r(j);
+    read.Reflect(r);
+    EXPECT_EQ(added.length(), 3);
+    EXPECT_EQ(removed.length(), 1);
+    EXPECT_FLOAT_EQ(set.Evaluate(0.5f), 4);
+    EXPECT_FLOAT_EQ(read.Evaluate(0.5f), 9);
+    ASSERT_EQ(base.length(), 2);
+    EXPECT_FLOAT_EQ(base.Evaluate(0.5f), 0.5f);
+    // And the other way round: the original changing leaves its copy alone.
+    AnimationCurve original = AnimationCurve::Linear(0, 0, 1, 1);
+    const AnimationCurve copy = original;
+    original.AddKey(0.5f, 3);
+    EXPECT_EQ(copy.length(), 2);
+    EXPECT_FLOAT_EQ(copy.Evaluate(0.5f), 0.5f);
+}
+
 TEST(AnimationCurveTest, ReadsKeysFromTemplateJson) {
     json j = json::parse(R"({"keys": [{"time": 1, "value": 1}, {"time": 0, "value": 0, "outTangent": 2}],
                              "postWrapMode": "Loop"})");

@@ -278,4 +278,26 @@ TEST(HapticsTest, PulsesAreLoggedAndJournalled) {
     EXPECT_FLOAT_EQ(Haptics::journal()[0].duration, 0.05f);
 }
 
+TEST(JournalTest, PlaysAndPulsesKeepTheLatestSixtyFourInOrder) {
+    Audio::ClearRecentPlays();
+    Haptics::ClearJournal();
+    for (int i = 0; i < 100; ++i) {
+        Audio::Record(i % 2 ? "a clip name longer than a short string" : "tick", 1, i % 3 == 0, i % 2 == 1, i);
+        Haptics::Pulse(static_cast<float>(i), 1, 1);
+    }
+    ASSERT_EQ(Audio::recentPlays().size(), 64u);
+    ASSERT_EQ(Haptics::journal().size(), 64u);
+    for (int k = 0; k < 64; ++k) {
+        const int i = 36 + k;
+        const AudioPlayRecord& r = Audio::recentPlays()[static_cast<size_t>(k)];
+        EXPECT_EQ(r.frame, i);
+        EXPECT_EQ(r.clip, i % 2 ? "a clip name longer than a short string" : "tick");
+        EXPECT_EQ(r.loop, i % 3 == 0);
+        EXPECT_EQ(r.oneShot, i % 2 == 1);
+        EXPECT_FLOAT_EQ(Haptics::journal()[static_cast<size_t>(k)].duration, static_cast<float>(i));
+    }
+    Audio::ClearRecentPlays();
+    Haptics::ClearJournal();
+}
+
 }  // namespace

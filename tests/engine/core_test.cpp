@@ -433,4 +433,27 @@ TEST_F(CoreTest, TransformHierarchyKeepsWorldPose) {
     EXPECT_EQ(parent->transform()->childCount(), 1);
 }
 
+TEST_F(CoreTest, SettingTheValuesATransformHoldsMovesNothing) {
+    auto* parent = GameObject::Create("p")->transform();
+    Transform* child = GameObject::Create("c", parent)->transform();
+    parent->SetLocalPosition({1, 2, 3});
+    parent->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    parent->SetLocalScale({2, 2, 2});
+    const uint32_t p0 = parent->version(), c0 = child->version();
+    parent->SetLocalPosition({1, 2, 3});
+    parent->SetLocalRotation(parent->localRotation());
+    parent->SetLocalScale({2, 2, 2});
+    parent->SetLocalPositionAndRotation(parent->localPosition(), parent->localRotation());
+    EXPECT_EQ(parent->version(), p0);
+    EXPECT_EQ(child->version(), c0);
+    // Any other bits are a move, the sign of a zero included; children follow.
+    parent->SetLocalScale({2, 2, 2.0001f});
+    EXPECT_GT(child->version(), c0);
+    const uint32_t p1 = parent->version();
+    parent->SetLocalPosition({1, 2, 3});      // held already
+    parent->SetLocalPosition({-0.0f, 2, 3});  // a move
+    parent->SetLocalPosition({0.0f, 2, 3});   // and back
+    EXPECT_EQ(parent->version(), p1 + 2);
+}
+
 }  // namespace

@@ -289,6 +289,33 @@ TEST_F(RenderTest, MaterialInstancesAndPropertyBlocks) {
     EXPECT_EQ(r->EffectiveColor(), Color::blue());
 }
 
+TEST_F(RenderTest, ACopyMadeAfterANewSharedMaterialHoldsOnlyThatMaterial) {
+    // The renderer recycles its former copy; what it hands out must not tell.
+    auto* r = Shape(MeshKind::Disc, {}, 1, Color::red());
+    r->sharedMaterial()->SetName("Ingame/Materials/Red");
+    r->material()->SetFloat("_Extra", 3);
+    r->material()->SetTexture("_BumpMap", nullptr);
+    auto blue = Material::Create(Color::blue());
+    blue->SetName("Ingame/Materials/Blue");
+    blue->SetFloat("_OutlineWidth", 0.5f);
+    r->SetSharedMaterial(blue);
+    Material* copy = r->material();
+    EXPECT_EQ(copy->name(), "Ingame/Materials/Blue (Instance)");
+    EXPECT_EQ(copy->color(), Color::blue());
+    EXPECT_FLOAT_EQ(copy->GetFloat("_OutlineWidth"), 0.5f);
+    EXPECT_FALSE(copy->HasProperty("_Extra"));
+    EXPECT_FALSE(copy->HasProperty("_BumpMap"));
+    copy->SetColor(Color::green());
+    EXPECT_EQ(blue->color(), Color::blue());
+    // A copy someone else holds is never recycled.
+    auto kept = Material::Create(Color::yellow());
+    r->SetMaterial(kept);
+    r->SetSharedMaterial(blue);
+    r->material()->SetColor(Color::black());
+    EXPECT_EQ(kept->color(), Color::yellow());
+    EXPECT_EQ(r->EffectiveColor(), Color::black());
+}
+
 TEST_F(RenderTest, ParticleBurstsLiveTheirLifetimeAndLoop) {
     auto* go = GameObject::Create("Fx");
     go->SetActive(false);

@@ -1,6 +1,8 @@
 // The gameplay's object pool: oldest out first, growth by the caller's step, never shrinking.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <set>
 #include <vector>
 
 #include "engine/resources/ComponentRegistry.h"
@@ -70,6 +72,46 @@ TEST_F(FieldPoolTest, GrowsOnlyWhenDryByExactlyTheCallersStepAndNeverShrinks) {
         for (auto* o : out) pool.Push(o);
         EXPECT_EQ(pool.Count(), c.made);  // everything back, nothing dropped
     }
+}
+
+TEST_F(FieldPoolTest, OldestFirstHoldsAcrossLongRunsOfTakingGivingBackAndGrowing) {
+    // A match takes and returns objects for minutes; the idle queue wraps around and grows.
+    ObjectPool<SnakeBody> pool(segment, 5, root);
+    std::deque<SnakeBody*> expected;
+    for (Transform* c : root->children()) expected.push_back(c->GetComponent<SnakeBody>());
+    std::vector<SnakeBody*> out;
+    std::set<SnakeBody*> known(expected.begin(), expected.end());
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        if (out.empty() || next(3) != 0) {
+            SnakeBody* got = pool.Pop(3);
+            ASSERT_NE(got, nullptr);
+            if (expected.empty()) {
+                EXPECT_TRUE(known.insert(got).second) << "a grown object is a new one";
+                // The rest of the batch waits under the parent, in the order it was made.
+                for (Transform* c : root->children()) {
+                    expected.push_back(c->GetComponent<SnakeBody>());
+                    known.insert(expected.back());
+                }
+            } else {
+                EXPECT_EQ(got, expected.front()) << step;
+                expected.pop_front();
+            }
+            out.push_back(got);
+        } else {
+            const size_t k = next(static_cast<uint32_t>(out.size()));
+            SnakeBody* back = out[k];
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+            pool.Push(back);
+            expected.push_back(back);
+        }
+        ASSERT_EQ(pool.Count(), expected.size());
+    }
+    EXPECT_GT(pool.MadeCount(), 5u);
 }
 
 TEST_F(FieldPoolTest, TheFirstObjectOfAGrownBatchIsTheOldestOfIt) {

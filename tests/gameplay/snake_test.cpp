@@ -3,6 +3,7 @@
 // or lower level, a computer snake only a lower one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -449,6 +450,38 @@ TEST_F(SnakeTest, GrowthAddsASegmentEveryFifthLevelUpToTheCap) {
     const float speed = s->ScaleSpeed();
     s->TryAddBody(true, true);
     EXPECT_FLOAT_EQ(s->ScaleSpeed(), speed);
+}
+
+TEST_F(SnakeTest, ABounceRunsDownTheBodyOneStepPerSegment) {
+    // Segment i starts (i - 1) x step after the call, step = clamp(0.05 - 0.0003 x parts, 0.02,
+    // 0.05); a body longer than one wave still bounces to its tail.
+    for (const int parts : {8, 70}) {
+        SCOPED_TRACE(parts);
+        SetUp_Field();
+        RuleSnake* s = MakeSnake("Enemy", false, 1, {0, 0, 0}, 0);
+        ASSERT_TRUE(s);
+        Hold(s);
+        while (s->PartCount() < parts) s->AddBody();
+        Frames(1);
+        const float step = std::clamp(0.05f - 0.0003f * static_cast<float>(parts), 0.02f, 0.05f);
+        const double dt = 1.0 / 120.0;
+        std::vector<int> started(static_cast<size_t>(parts), -1);
+        s->Bounce();
+        for (int f = 0; f <= static_cast<int>(parts * step / dt) + 4; ++f) {
+            for (size_t i = 1; i < started.size(); ++i) {
+                SnakePart* p = s->Parts()[i].get();
+                if (started[i] < 0 && !(p->transform()->localScale() == p->OriginScale())) started[i] = f;
+            }
+            Frames(1, dt);
+        }
+        for (size_t i = 1; i < started.size(); ++i) {
+            ASSERT_GE(started[i], 0) << i;
+            // The frame the segment's own wait ends; its scale shows from the next tween step.
+            const int due = static_cast<int>(std::ceil(static_cast<double>(static_cast<float>(i - 1) * step) / dt - 1e-9));
+            EXPECT_NEAR(started[i], due + 1, 1) << i;
+        }
+        TearDown_Field();
+    }
 }
 
 TEST_F(SnakeTest, LevelsSetDirectlyCountTheTransformationsReached) {
