@@ -8,17 +8,6 @@
 
 namespace Ashgrove {
 
-namespace {
-UI::HudSnake ToHud(IMatchSnake* s) {
-    UI::HudSnake h;
-    if (!s) return h;
-    if (engine::GameObject* go = s->SnakeObject()) h.name = go->name();
-    h.level = s->Level();
-    h.isPlayer = s->IsPlayer();
-    return h;
-}
-}  // namespace
-
 std::unique_ptr<IMainMatchView> MainHudAdapter::Create(IngameManager* manager, const char* path) {
     auto* view = Korvane::Util::ObjectUtil::LoadAndInstantiate<UI::InGameView_Main>(path, nullptr);
     if (!view) return nullptr;
@@ -53,42 +42,6 @@ void MainHudAdapter::LinkSource(IngameManager* manager) {
     src.SceneMode = [] { return GameStateManager::Mode(); };
 }
 
-void MainHudAdapter::Init() {
-    if (_view) _view->Init();
-}
-void MainHudAdapter::Show() {
-    if (_view) _view->Show();
-}
-void MainHudAdapter::Hide() {
-    if (_view) _view->Hide();
-}
-void MainHudAdapter::StartNavigate() {
-    if (_view) _view->StartNavigate();
-}
-void MainHudAdapter::StopNavigate() {
-    if (_view) _view->StopNavigate();
-}
-void MainHudAdapter::OnEnd() {
-    if (_view) _view->OnEnd();
-}
-void MainHudAdapter::ShowEndView(float delayTime, bool showShadow) {
-    if (_view) _view->ShowEndView(delayTime, showShadow);
-}
-void MainHudAdapter::RefreshBuffValue(EAbilityType type, int value) {
-    if (_view) _view->RefreshBuffValue(type, value);
-}
-void MainHudAdapter::RefreshRanking(IMatchSnake* player, const std::array<IMatchSnake*, 3>& rankers) {
-    if (_view) _view->RefreshRanking(ToHud(player), {ToHud(rankers[0]), ToHud(rankers[1]), ToHud(rankers[2])});
-}
-void MainHudAdapter::RefreshPlayerRank(IMatchSnake* player, int rank) {
-    if (_view) _view->RefreshPlayerRank(ToHud(player), rank);
-}
-void MainHudAdapter::RefreshAliveSnakeCount(int count) {
-    if (_view) _view->RefreshAliveSnakeCount(count);
-}
-engine::Vector3 MainHudAdapter::GetScreenPosition(const engine::Vector3& position) {
-    return _view ? _view->GetScreenPosition(position) : engine::Vector3{0, 0, 0};
-}
 void MainHudAdapter::SetBossLevel(int level) {
     if (_view) _view->SetBossLevel(level);
 }

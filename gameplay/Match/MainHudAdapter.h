@@ -4,16 +4,14 @@
 #include <memory>
 
 #include "engine/core/Object.h"
-#include "gameplay/Match/MatchView.h"
+#include "gameplay/Match/HudAdapter.h"
+#include "screens/UI/InGameView_Main.h"
 
 namespace Ashgrove {
 
-namespace UI {
-class InGameView_Main;
-}
 class IngameManager;
 
-class MainHudAdapter : public IMainMatchView {
+class MainHudAdapter : public HudAdapter<IMainMatchView, UI::InGameView_Main> {
 public:
     // Creates the HUD from its template and points the HUD's match source at `manager`; null
     // when the template is missing.
@@ -22,27 +20,12 @@ public:
     // mode's HUD shares it.
     static void LinkSource(IngameManager* manager);
 
-    void Init() override;
-    void Show() override;
-    void Hide() override;
-    void StartNavigate() override;
-    void StopNavigate() override;
-    void OnEnd() override;
-    void ShowEndView(float delayTime, bool showShadow) override;
-    void RefreshBuffValue(EAbilityType type, int value) override;
-    void RefreshRanking(IMatchSnake* player, const std::array<IMatchSnake*, 3>& rankers) override;
-    void RefreshPlayerRank(IMatchSnake* player, int rank) override;
-    void RefreshAliveSnakeCount(int count) override;
-    engine::Vector3 GetScreenPosition(const engine::Vector3& position) override;
     void SetBossLevel(int level) override;
     void RefreshGameTime(float leftTime) override;
     void ShowReviveView(Action onRevive, Action noRevive) override;
     void ShowTimeOver(Action callback) override;
 
     UI::InGameView_Main* View() const { return _view.get(); }
-
-private:
-    engine::Ref<UI::InGameView_Main> _view;
 };
 
 }  // namespace Ashgrove
