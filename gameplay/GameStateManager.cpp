@@ -109,7 +109,7 @@ void GameStateManager::Start() {
     Step("EffectPool");
     if (EffectPool* pool = EffectPool::Instance()) pool->Init();
     Step("CurrencyRegenerator");
-    SeasonEvent::CurrencyRegenerator::Instance()->Init();
+    SeasonEvent::CurrencyRegenerator::Instance().Init();
     Step("RVRewardManager");
     RVRewardManager::Init(_mode);
     Step("EventRVRewardManager");

@@ -270,7 +270,7 @@ void IngameManager_SeasonEvent::End(EGameMode mode) {
     if (links.MiddleBarOnEventEnd) links.MiddleBarOnEventEnd();
     IngameManager::End(mode);
     // Every event match brings the Snack quests up to date, a Christmas match included.
-    if (SeasonEvent::IEventManager* snack = SeasonEvent::SnackEventManager::Instance) snack->UpdateEvent();
+    SeasonEvent::SnackEvent::SnackEventManager::Instance().UpdateEvent();
 }
 
 }  // namespace Ashgrove

@@ -93,13 +93,11 @@ void EventPopup() {
                 live->ShowTodayPopup();
             break;
         case EGameMode::Christmas:
-            if (SeasonEvent::ChristmasEventManager::Instance)
-                SeasonEvent::ChristmasEventManager::Instance->ShowPopup(nullptr, nullptr);
+            SeasonEvent::ChristmasEvent::ChristmasEventManager::Instance().ShowPopup(nullptr, nullptr);
             break;
         case EGameMode::Snack:
-            if (SeasonEvent::SnackEventManager::Instance)
-                SeasonEvent::SnackEventManager::Instance->ShowPopup(
-                    nullptr, [](bool start) { AnalyticsHelper::SendCustomEventInvoluntaryEventPopupClose(start); });
+            SeasonEvent::SnackEvent::SnackEventManager::Instance().ShowPopup(
+                nullptr, [](bool start) { AnalyticsHelper::SendCustomEventInvoluntaryEventPopupClose(start); });
             break;
         default: break;
     }

@@ -1,44 +1,43 @@
 #pragma once
-// The season-event registry and the calls the lobby makes on a live event. For now a stub: no
-// event is live unless one is registered (the events themselves come later).
-#include <functional>
+// The registry of the season events, in the fixed order Christmas, Snack. Building it (the first
+// Instance()) makes and reads both events, so static data must be loaded by then. Each event fixes
+// its liveness when it is made: the answers stay those of the launch day.
+//
+//   if (IEventManager* live = SeasonEventManager::Instance().GetLatestLiveManagerInstance())
+//       live->ShowTodayPopup();
+#include <memory>
+#include <vector>
 
-#include "appcore/Statics/SeasonEventTypes.h"
+#include "season_event/ChristmasEvent/ChristmasEventManager.h"
+#include "season_event/IEventManager.h"
+#include "season_event/SnackEvent/SnackEventManager.h"
 
 namespace Ashgrove::SeasonEvent {
 
-class IEventManager {
-public:
-    using Callback = std::function<void()>;
-    using CloseCallback = std::function<void(bool)>;
-    virtual ~IEventManager() = default;
-    virtual ESeasonEventType SeasonEventTypeEnum() const = 0;
-    virtual void ShowPopup(Callback onHideCallback, CloseCallback onCloseCallback) = 0;
-    virtual void ShowTodayPopup() = 0;
-    // Stand-in for the events' own UpdateEvent (quests follow the currency balances).
-    virtual void UpdateEvent() {}
-};
-
 class SeasonEventManager {
 public:
-    static SeasonEventManager& Instance() {
-        static SeasonEventManager instance;
-        return instance;
-    }
-    // The latest live event, or null when none is live.
-    IEventManager* GetLatestLiveManagerInstance() const { return _latestLive; }
-    void SetLatestLiveManagerInstance(IEventManager* manager) { _latestLive = manager; }
+    static SeasonEventManager& Instance();
+
+    bool IsAnyEventOnLive() const;
+    bool IsAnyEventInEarningReward() const;
+    // The live event with the highest index (Snack before Christmas), or null when none is live.
+    IEventManager* GetLatestLiveManagerInstance() const;
+    // Index 0 Christmas, index 1 Snack.
+    const std::vector<IEventManager*>& EventManagers() const { return _eventManagers; }
+
+    // Tests: GetLatestLiveManagerInstance answers this event instead (null: the registered events).
+    void SetLatestLiveManagerInstance(IEventManager* manager) { _latestLiveOverride = manager; }
+
+    // Forgets the registry and both events (tests).
+    static void ResetForTests();
 
 private:
-    IEventManager* _latestLive = nullptr;
-};
+    SeasonEventManager();
 
-// The two events' own managers; null until the events exist.
-struct ChristmasEventManager {
-    static inline IEventManager* Instance = nullptr;
-};
-struct SnackEventManager {
-    static inline IEventManager* Instance = nullptr;
+    std::vector<IEventManager*> _eventManagers;
+    IEventManager* _latestLiveOverride = nullptr;
+
+    static inline std::unique_ptr<SeasonEventManager> _instance;
 };
 
 }  // namespace Ashgrove::SeasonEvent

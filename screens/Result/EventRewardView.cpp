@@ -64,9 +64,9 @@ using Korvane::Statics::DataBase;
 using Korvane::Statics::SeasonEventCurrencyData;
 using Korvane::Tidewell::Analytics::AnalyticsHelper;
 using Korvane::Tidewell::Analytics::SubCategory;
-using SeasonEvent::ChristmasEventManager;
+using SeasonEvent::ChristmasEvent::ChristmasEventManager;
 using SeasonEvent::CurrencyManager;
-using SeasonEvent::SnackEventManager;
+using SeasonEvent::SnackEvent::SnackEventManager;
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -102,14 +102,14 @@ void EventRewardView::Init(ESeasonEventType seasonEventType) {
             _mode = EGameMode::Snack;
             _rewardPlacement = ERewardedPlacement::Snack_RV_RewardItem;
             _rewardCallback = [] {
-                if (SeasonEvent::IEventManager* e = SnackEventManager::Instance) e->UpdateEvent();
+                SnackEventManager::Instance().UpdateEvent();
             };
             break;
         case ESeasonEventType::Christmas:
             _mode = EGameMode::Christmas;
             _rewardPlacement = ERewardedPlacement::Christmas_RV_RewardItem;
             _rewardCallback = [] {
-                if (SeasonEvent::IEventManager* e = ChristmasEventManager::Instance) e->UpdateEvent();
+                ChristmasEventManager::Instance().UpdateEvent();
             };
             break;
         default:

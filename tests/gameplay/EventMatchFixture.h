@@ -11,6 +11,7 @@
 #include "gameplay/IngameManager_SeasonEvent.h"
 #include "season_event/SeasonEventManager.h"
 #include "tests/gameplay/MatchFixture.h"
+#include "tests/season_event/LiveEvents.h"
 
 namespace match_test {
 
@@ -37,18 +38,6 @@ public:
     void OnEndDelay() override { calls->push_back("OnEndDelay"); }
 };
 
-// An event as the match sees it: counts its quest updates.
-class FakeEvent : public Ashgrove::SeasonEvent::IEventManager {
-public:
-    Ashgrove::SeasonEvent::ESeasonEventType type;
-    int updates = 0;
-    explicit FakeEvent(Ashgrove::SeasonEvent::ESeasonEventType t) : type(t) {}
-    Ashgrove::SeasonEvent::ESeasonEventType SeasonEventTypeEnum() const override { return type; }
-    void ShowPopup(Callback, CloseCallback) override {}
-    void ShowTodayPopup() override {}
-    void UpdateEvent() override { ++updates; }
-};
-
 class EventMatchFixture : public MatchFixture {
 protected:
     void SetUp() override {
@@ -72,12 +61,10 @@ protected:
             links.push_back("CountDownAD");
             adCountDownDone = std::move(onCountdown);
         };
-        Ashgrove::SeasonEvent::SnackEventManager::Instance = &snack;
-        Ashgrove::SeasonEvent::ChristmasEventManager::Instance = &christmas;
+        season_event_test::MakeBothEventsLive();
     }
     void TearDown() override {
-        Ashgrove::SeasonEvent::SnackEventManager::Instance = nullptr;
-        Ashgrove::SeasonEvent::ChristmasEventManager::Instance = nullptr;
+        season_event_test::ForgetEvents();
         Ashgrove::IngameManager_SeasonEvent::CreateView = &Ashgrove::IngameManager_SeasonEvent::CreateDefaultView;
         MatchFixture::TearDown();
     }
@@ -158,8 +145,6 @@ protected:
     Ashgrove::IngameManager_SeasonEvent* event = nullptr;
     std::vector<std::string> links;
     std::function<void()> fadeDone, countDownDone, adCountDownDone;
-    FakeEvent snack{Ashgrove::SeasonEvent::ESeasonEventType::Snack};
-    FakeEvent christmas{Ashgrove::SeasonEvent::ESeasonEventType::Christmas};
 };
 
 }  // namespace match_test

@@ -17,12 +17,22 @@ using Ashgrove::EventModeData;
 using Ashgrove::GameItem;
 using Ashgrove::GameItemType;
 using Ashgrove::UserData;
+using Ashgrove::SeasonEvent::ECurrencyType;
+
+constexpr ECurrencyType kChristmasQuestCurrency = static_cast<ECurrencyType>(101);
 
 class MatchEventTest : public EventMatchFixture {
 protected:
     void TearDown() override {
         engine::PlatformConfig::Clear();
         EventMatchFixture::TearDown();
+    }
+    // Balances the quests have not counted yet: 7 puddings and 3 of the first Christmas currency.
+    static void Balances() {
+        auto& store = Ashgrove::SeasonEvent::CurrencyManager::Instance();
+        store.TryAddCurrencyValue(ECurrencyType::Snack_Pudding, 7);
+        store.TryAddCurrencyValue(kChristmasQuestCurrency, 3);
+        ASSERT_EQ(season_event_test::SnackQuest(ECurrencyType::Snack_Pudding), 0);
     }
     int CountLogged(const std::string& exact) const {
         return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.text == exact; }));
@@ -89,6 +99,7 @@ TEST_F(MatchEventTest, ThePlayersDeathEndsTheMatchOnceAndStopsTheOpeningWait) {
     Seconds(3);
     player->level = 37;
     links.clear();
+    Balances();
     player->Die();
     EXPECT_EQ(State(), EGameState::End);
     EXPECT_EQ(Ashgrove::GameStateManager::PrePlayGameMode(), EGameMode::Snack);
@@ -99,17 +110,18 @@ TEST_F(MatchEventTest, ThePlayersDeathEndsTheMatchOnceAndStopsTheOpeningWait) {
     EXPECT_FALSE(player->moving);
     for (auto* e : enemy) EXPECT_FALSE(e->moving);
     // Every event match brings the Snack quests up to date; the Christmas ones are left.
-    EXPECT_EQ(snack.updates, 1);
-    EXPECT_EQ(christmas.updates, 0);
+    EXPECT_EQ(season_event_test::SnackQuest(ECurrencyType::Snack_Pudding), 7);
+    EXPECT_EQ(season_event_test::ChristmasQuest(kChristmasQuestCurrency), 0);
     EXPECT_EQ(CountContaining("Try_End_STATUS"), 1);
     EXPECT_EQ(CountContaining("Try_End"), 2);
 
     // The opening's wait went with the end; a later death callback changes nothing.
     Seconds(10);
     EXPECT_EQ(Count(hud, "OnEndDelay"), 0);
+    Ashgrove::SeasonEvent::CurrencyManager::Instance().TryAddCurrencyValue(ECurrencyType::Snack_Pudding, 1);
     player->onDie();
     EXPECT_EQ(Count(hud, "OnEnd"), 1);
-    EXPECT_EQ(snack.updates, 1);
+    EXPECT_EQ(season_event_test::SnackQuest(ECurrencyType::Snack_Pudding), 7);
     EXPECT_EQ(CountContaining("Try_End_STATUS"), 1);
     // Nothing of the match step runs after the end.
     const float played = UserData::EventTryPlaytime;
@@ -121,14 +133,15 @@ TEST_F(MatchEventTest, AChristmasMatchReportsChristmasAndStillUpdatesOnlyTheSnac
     DefaultSheets();
     BuildEvent(EGameMode::Christmas);
     ReadyAndStart();
+    Balances();
     player->Die();
     EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Christmas PC"}));
-    EXPECT_EQ(snack.updates, 1);
-    EXPECT_EQ(christmas.updates, 0);
-    // Without a Snack event nothing is updated and nothing fails.
+    EXPECT_EQ(season_event_test::SnackQuest(ECurrencyType::Snack_Pudding), 7);
+    EXPECT_EQ(season_event_test::ChristmasQuest(kChristmasQuestCurrency), 0);
+    // Without a live Snack event nothing is updated and nothing fails.
     TearDown();
     SetUp();
-    Ashgrove::SeasonEvent::SnackEventManager::Instance = nullptr;
+    engine::Clock::SetFixed(engine::DateTime(2027, 3, 1, 8, 0, 0));
     DefaultSheets();
     BuildEvent(EGameMode::Christmas);
     ReadyAndStart();

@@ -23,6 +23,7 @@
 #include "season_event/CurrencyManager.h"
 #include "season_event/SeasonEventManager.h"
 #include "tests/screens/LobbyResultFixture.h"
+#include "tests/season_event/LiveEvents.h"
 #include "toolkit/Util/ObjectUtil.h"
 
 using namespace Ashgrove;
@@ -34,19 +35,9 @@ using SeasonEvent::ECurrencyType;
 using SeasonEvent::ESeasonEventType;
 namespace pa = platform::analytics;
 
-namespace {
+constexpr ECurrencyType kChristmasQuestCurrency = static_cast<ECurrencyType>(101);
 
-// Counts the quest updates of one event.
-class CountingEvent : public SeasonEvent::IEventManager {
-public:
-    ESeasonEventType type;
-    int updates = 0;
-    explicit CountingEvent(ESeasonEventType t) : type(t) {}
-    ESeasonEventType SeasonEventTypeEnum() const override { return type; }
-    void ShowPopup(Callback, CloseCallback) override {}
-    void ShowTodayPopup() override {}
-    void UpdateEvent() override { ++updates; }
-};
+namespace {
 
 // The shipped currency sheet (names and pictures) and bonus rows given per test.
 void CurrencySheet() {
@@ -81,19 +72,16 @@ protected:
         };
         ResultHooks::CoinSpreadPoint = [this](const engine::Vector3& p) { coinFrom.push_back(p); };
         ResultHooks::JamSpreadPoint = [this](const engine::Vector3& p) { jamFrom.push_back(p); };
-        SeasonEvent::SnackEventManager::Instance = &snack;
-        SeasonEvent::ChristmasEventManager::Instance = &christmas;
+        season_event_test::MakeBothEventsLive();
         UserData::Jam = 0;
         User::SetCoin(100);
         placements.clear();
         coinFrom.clear();
         jamFrom.clear();
-        snack.updates = christmas.updates = 0;
         engine::Random::InitState(20261225);
     }
     void TearDown() override {
-        SeasonEvent::SnackEventManager::Instance = nullptr;
-        SeasonEvent::ChristmasEventManager::Instance = nullptr;
+        season_event_test::ForgetEvents();
         EventRVRewardManager::ResetForTests();
         DataBase::Clear();
         Korvane::Core::AnalyticsV2::AnalyticsSender::Reset();
@@ -141,8 +129,6 @@ protected:
     bool videoPays = true;
     std::vector<int> placements;
     std::vector<engine::Vector3> coinFrom, jamFrom;
-    CountingEvent snack{ESeasonEventType::Snack};
-    CountingEvent christmas{ESeasonEventType::Christmas};
 };
 
 // ---- the random bonus table -----------------------------------------------------------------
@@ -290,7 +276,7 @@ TEST_F(EventRewardTest, HalfTheCoinsAndAGemOnNoThanksThenBackToTheLobby) {
     EXPECT_EQ(coinFrom[0], view->BTN_NoThanks->transform()->position());
     EXPECT_FALSE(Active(view->BTN_NoThanks.get()));
     EXPECT_FALSE(Active(view->BTN_AD.get()));
-    EXPECT_EQ(snack.updates, 0);  // nothing was credited
+    EXPECT_EQ(season_event_test::SnackQuest(ECurrencyType::Snack_Pudding), 0);  // nothing was credited
     Seconds(2.4);
     EXPECT_FALSE(ScreenGone());
     Seconds(0.3);  // two seconds, then half a second of fade to black
@@ -302,6 +288,7 @@ TEST_F(EventRewardTest, CollectedCurrenciesAreCreditedOnePerFrameWithAQuestUpdat
     CurrencySheet();
     ShippedBonusRows();
     const int pudding = Balance(ECurrencyType::Snack_Pudding), blue = Balance(ECurrencyType::Snack_CupCake_Blue);
+    CurrencyManager::Instance().TryAddCurrencyValue(kChristmasQuestCurrency, 3);
     EventRewardView* view =
         Screen(ESeasonEventType::Snack, {{ECurrencyType::Snack_Pudding, 3}, {ECurrencyType::Snack_CupCake_Blue, 2}});
     ASSERT_NE(view, nullptr);
@@ -315,7 +302,8 @@ TEST_F(EventRewardTest, CollectedCurrenciesAreCreditedOnePerFrameWithAQuestUpdat
     // The first entry in one frame, the second in the next.
     EXPECT_EQ(Balance(ECurrencyType::Snack_Pudding), pudding + 3);
     EXPECT_EQ(Balance(ECurrencyType::Snack_CupCake_Blue), blue);
-    EXPECT_EQ(snack.updates, 1);
+    EXPECT_EQ(season_event_test::SnackQuest(ECurrencyType::Snack_Pudding), pudding + 3);
+    EXPECT_EQ(season_event_test::SnackQuest(ECurrencyType::Snack_CupCake_Blue), blue);
     EXPECT_TRUE(Active(view->LIST_CLS_Item[0].GO_Self));
     EXPECT_EQ(view->LIST_CLS_Item[0].TMP_Count->text(), "x3");
     EXPECT_EQ(view->LIST_CLS_Item[0].IMG_Icon->sprite(),
@@ -323,10 +311,10 @@ TEST_F(EventRewardTest, CollectedCurrenciesAreCreditedOnePerFrameWithAQuestUpdat
     EXPECT_FALSE(Active(view->LIST_CLS_Item[1].GO_Self));
     Frame();
     EXPECT_EQ(Balance(ECurrencyType::Snack_CupCake_Blue), blue + 2);
-    EXPECT_EQ(snack.updates, 2);
+    EXPECT_EQ(season_event_test::SnackQuest(ECurrencyType::Snack_CupCake_Blue), blue + 2);
     EXPECT_EQ(view->LIST_CLS_Item[1].TMP_Count->text(), "x2");
     EXPECT_FALSE(Active(view->LIST_CLS_Item[2].GO_Self));
-    EXPECT_EQ(christmas.updates, 0);
+    EXPECT_EQ(season_event_test::ChristmasQuest(kChristmasQuestCurrency), 0);  // only the Snack quests follow
     // Half a second later the bonus bar; the video is offered only with it.
     EXPECT_FALSE(view->IsBarRunning());
     EXPECT_FALSE(Active(view->BTN_AD.get()));
@@ -348,7 +336,8 @@ TEST_F(EventRewardTest, MoreCurrenciesThanRowsAreAllCredited) {
     ASSERT_EQ(view->LIST_CLS_Item.size(), 5u);
     UntilBar(view);
     for (size_t i = 0; i < info.size(); ++i) EXPECT_EQ(Balance(info[i].first), before[i] + 1) << i;
-    EXPECT_EQ(christmas.updates, 7);
+    for (int id : {101, 102, 103, 104, 105})
+        EXPECT_EQ(season_event_test::ChristmasQuest(static_cast<ECurrencyType>(id)), Balance(static_cast<ECurrencyType>(id)));
     for (const auto& row : view->LIST_CLS_Item) EXPECT_TRUE(Active(row.GO_Self));
 }
 
@@ -393,9 +382,10 @@ TEST_F(EventRewardTest, TheVideoBuysTheBonusUnderTheArrowAndAlwaysPaysTheBase) {
         ASSERT_EQ(jamFrom.size(), 1u);
         EXPECT_EQ(coinFrom[0], view->BTN_AD->transform()->position());
         EXPECT_EQ(jamFrom[0], view->BTN_NoThanks->transform()->position());
-        CountingEvent& own = c.event == ESeasonEventType::Snack ? snack : christmas;
-        EXPECT_EQ(own.updates, 1);
-        EXPECT_EQ((c.event == ESeasonEventType::Snack ? christmas : snack).updates, 0);
+        // The event's quests follow the bonus.
+        const int quest = c.event == ESeasonEventType::Snack ? season_event_test::SnackQuest(type)
+                                                             : season_event_test::ChristmasQuest(type);
+        if (quest >= 0) EXPECT_EQ(quest, Balance(type));
         Seconds(2.6);
         EXPECT_TRUE(ScreenGone());
         EXPECT_EQ(Analytics(), (std::vector<std::string>{std::string(c.mode) + " RVVC", "Stage_Clear", "Stage_Clear_STATUS"}));
@@ -484,7 +474,7 @@ TEST_F(EventRewardTest, WithoutBonusRowsTheCollectedCurrenciesAreStillCreditedAn
     EXPECT_TRUE(Logged("EventRVRewardManger.GetRandomReward Snack에 대한 데이터가 없습니다."));
     EXPECT_TRUE(Logged("[EventRewardView] 리워드 인스턴스가 없습니다."));
     EXPECT_EQ(Balance(ECurrencyType::Snack_Pudding), pudding + 4);
-    EXPECT_EQ(snack.updates, 1);
+    EXPECT_EQ(season_event_test::SnackQuest(ECurrencyType::Snack_Pudding), pudding + 4);
     Frame();
     EXPECT_TRUE(ScreenGone());
     EXPECT_EQ(User::Coin(), 100);

@@ -22,12 +22,36 @@ struct FakeEvent : SeasonEvent::IEventManager {
     int popups = 0, todayPopups = 0;
     CloseCallback lastClose;
     ESeasonEventType SeasonEventTypeEnum() const override { return type; }
+    SeasonEvent::ECurrencyType CurrencyTypeEnum() const override { return SeasonEvent::ECurrencyType::Apple; }
+    bool IsLive() const override { return true; }
+    bool IsInEarningReward() const override { return true; }
+    int CompletedQuestCount() const override { return 0; }
     void ShowPopup(Callback, CloseCallback onClose) override {
         ++popups;
         lastClose = std::move(onClose);
     }
     void ShowTodayPopup() override { ++todayPopups; }
 };
+
+// Stands in for an event's popup: counts its openings and keeps the close callback.
+struct FakeEventView : engine::Behaviour, SeasonEvent::Core::IEventView {
+    int shows = 0;
+    std::function<void(bool)> lastClose;
+    void Init(const std::vector<SeasonEvent::Core::IQuestInst*>&, SeasonEvent::Core::IAdsWatchinginfo*,
+              SeasonEvent::Core::IEventPeriodInst*, std::shared_ptr<SeasonEvent::Core::EventViewContext>) override {}
+    void Show(std::function<void()>, std::function<void(bool)> onClose) override {
+        ++shows;
+        lastClose = std::move(onClose);
+    }
+    void Hide(bool) override {}
+    void Refresh() override {}
+};
+
+FakeEventView* g_view = nullptr;
+engine::Component* MakeFakeView(const std::string&) {
+    g_view = engine::GameObject::Create("FakeEventView")->AddComponent<FakeEventView>();
+    return g_view;
+}
 
 class LobbyTest : public screens_test::LobbyResultTest {
 protected:
@@ -47,11 +71,13 @@ protected:
         };
         UserData::Onboarding_Done = false;
         UserData::CurrentStageISWatchCount = UserData::TotalIsWatchCount = 0;
+        SeasonEvent::SeasonEventManager::ResetForTests();
     }
     void TearDown() override {
-        SeasonEvent::SeasonEventManager::Instance().SetLatestLiveManagerInstance(nullptr);
-        SeasonEvent::ChristmasEventManager::Instance = nullptr;
-        SeasonEvent::SnackEventManager::Instance = nullptr;
+        SeasonEvent::SeasonEventManager::ResetForTests();
+        SeasonEvent::ChristmasEvent::ChristmasEventManager::ViewFactory = nullptr;
+        SeasonEvent::SnackEvent::SnackEventManager::ViewFactory = nullptr;
+        g_view = nullptr;
         InterstitialManager::EndGame::ResetForTests();
         UserData::TotalAttemptCount = 0;
         LobbyResultTest::TearDown();
@@ -151,28 +177,31 @@ TEST_F(LobbyTest, ChristmasOnboardingOpensThePopupThroughTheEventButton) {
     FakeEvent christmas;
     christmas.type = ESeasonEventType::Christmas;
     SeasonEvent::SeasonEventManager::Instance().SetLatestLiveManagerInstance(&christmas);
-    SeasonEvent::ChristmasEventManager::Instance = &christmas;
+    SeasonEvent::ChristmasEvent::ChristmasEventManager::ViewFactory = &MakeFakeView;
     UserData::TotalAttemptCount = 3;
     EndMatchOf(EGameMode::Christmas);
     Lobby::Show();
     EXPECT_TRUE(Called("event.button"));
     EXPECT_TRUE(UserData::Onboarding_Done);
-    EXPECT_EQ(christmas.popups, 2);  // the onboarding's and the after-match popup
+    EXPECT_EQ(christmas.popups, 1);  // the onboarding's popup
+    ASSERT_NE(g_view, nullptr);
+    EXPECT_EQ(g_view->shows, 1);  // and the Christmas event's own after the match
 }
 
 TEST_F(LobbyTest, AfterASnackMatchItsPopupReportsItsClosing) {
-    FakeEvent snack;
-    SeasonEvent::SnackEventManager::Instance = &snack;
+    SeasonEvent::SnackEvent::SnackEventManager::ViewFactory = &MakeFakeView;
     UserData::Onboarding_Done = true;
     UserData::TotalAttemptCount = 3;
     EndMatchOf(EGameMode::Snack);
     Lobby::Show();
-    EXPECT_EQ(snack.popups, 1);
-    ASSERT_TRUE(snack.lastClose);
-    snack.lastClose(true);  // sends the analytics event; must not fail
+    ASSERT_NE(g_view, nullptr);
+    EXPECT_EQ(g_view->shows, 1);
+    ASSERT_TRUE(g_view->lastClose);
+    g_view->lastClose(true);  // sends the analytics event; must not fail
 }
 
 TEST_F(LobbyTest, NoLiveEventLeavesOnboardingPendingAndTheRestRuns) {
+    engine::Clock::SetFixed(engine::DateTime(2026, 6, 1, 12, 0, 0));  // between the events
     UserData::TotalAttemptCount = 4;
     Lobby::Show();
     EXPECT_FALSE(UserData::Onboarding_Done);
