@@ -376,6 +376,13 @@ void Autopilot::PlayScreens() {
 
     switch (state) {
         case EGameState::Ready:
+            // Popups over the lobby (the events' introduction, popup and shop) are closed first.
+            for (const char* popup : {"SnackEventOnboardingPopup", "SnackEventView", "ChristmasEventView",
+                                      "SnackShopView", "ChristmasShopView"})
+                if (engine::ScreenActions::FindLiveView(popup)) {
+                    if (s.readyFor >= kLobbySettleSeconds) TryPress((std::string(popup) + ".BTN_Close").c_str());
+                    return;
+                }
             if (s.readyFor >= kLobbySettleSeconds) TryPress("LobbyView.BTN_TapToStart");
             break;
         case EGameState::Playing:
@@ -386,6 +393,8 @@ void Autopilot::PlayScreens() {
         case EGameState::End:
             if (engine::ScreenActions::FindLiveView("RewardView")) {
                 TryPress("RewardView.BTN_NoThanks");
+            } else if (engine::ScreenActions::FindLiveView("EventRewardView")) {
+                TryPress("EventRewardView.BTN_NoThanks");
             } else if (engine::ScreenActions::FindLiveView("RankingView")) {
                 // The board goes on at a touch anywhere.
                 s.tapAt = engine::ScreenActions::ToScreen(kContinueTapX, kContinueTapY);

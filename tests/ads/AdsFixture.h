@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/fixtures/FreshEngine.h"
 #include "ads/AdManager.h"
 #include "ads/Adapter/IAdapter.h"
 #include "ads/AmazonSetting.h"
@@ -85,13 +86,7 @@ protected:
 
     void SetUp() override {
         SaveFolderFixture::SetUp();
-        engine::Paths::SetResourcePath(ASHGROVE_RESOURCE_DIR);
-        engine::Resources::UnloadAll();
-        engine::World::Reset();
-        engine::FrameLoop::ResetSystems();
-        engine::InstallEngineSystems();
-        engine::MainThread::Clear();
-        engine::Time::Reset();
+        ashgrove_test::FreshEngine();
         engine::PlatformConfig::Clear();
         Korvane::Statics::DataBase::Clear();
         ResetAds();

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh world with the shipped resources, a data folder of its own, loaded user records and
 // every link of the bars unset.
+#include "tests/fixtures/FreshEngine.h"
 #include "appcore/BuildTools/BuildSetting.h"
 #include <gtest/gtest.h>
 
@@ -40,13 +41,7 @@ protected:
         std::filesystem::remove_all(data_);
         std::filesystem::create_directories(data_);
         engine::Paths::SetPersistentDataPath(data_.string());
-        engine::Paths::SetResourcePath(ASHGROVE_RESOURCE_DIR);
-        engine::Resources::UnloadAll();
-        engine::World::Reset();
-        engine::FrameLoop::ResetSystems();
-        engine::InstallEngineSystems();
-        engine::MainThread::Clear();
-        engine::Time::Reset();
+        ashgrove_test::FreshEngine();
         engine::Screen::SetSize(engine::Screen::kVirtualWidth, engine::Screen::kVirtualHeight);
         engine::PlatformConfig::Clear();
         Korvane::Statics::DataBase::Clear();

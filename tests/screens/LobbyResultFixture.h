@@ -1,6 +1,7 @@
 #pragma once
 // A fresh data folder, a fresh world with the engine's systems and the shipped resources, and a
 // play scene whose root (inactive, so it initialises nothing) gives the scene's mode.
+#include "tests/fixtures/FreshEngine.h"
 #include "appcore/Core/User.h"
 #include "appcore/UserData.h"
 #include "engine/core/Files.h"
@@ -27,13 +28,7 @@ protected:
 
     void SetUp() override {
         SaveFolderFixture::SetUp();
-        engine::Paths::SetResourcePath(ASHGROVE_RESOURCE_DIR);
-        engine::Resources::UnloadAll();
-        engine::World::Reset();
-        engine::FrameLoop::ResetSystems();
-        engine::InstallEngineSystems();
-        engine::MainThread::Clear();
-        engine::Time::Reset();
+        ashgrove_test::FreshEngine();
         engine::SceneManager::SetBuildList({{"Main", [](engine::Scene&) {}}});
         engine::SceneManager::LoadSceneNow(0);
         Ashgrove::GameStateManager::ResetStatics();

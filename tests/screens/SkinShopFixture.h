@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/FreshEngine.h"
 #include "ads/Tidewell/Ads/AdsHelper.h"
 #include "appcore/Core/User.h"
 #include "appcore/Statics/DataBase.h"
@@ -47,13 +48,7 @@ protected:
     void SetUp() override {
         SaveFolderFixture::SetUp();
         engine::Debug::SetFilterLogType(engine::LogType::Log);
-        engine::Paths::SetResourcePath(ASHGROVE_RESOURCE_DIR);
-        engine::Resources::UnloadAll();
-        engine::World::Reset();
-        engine::FrameLoop::ResetSystems();
-        engine::InstallEngineSystems();
-        engine::MainThread::Clear();
-        engine::Time::Reset();
+        ashgrove_test::FreshEngine();
         engine::Screen::SetSize(engine::Screen::kVirtualWidth, engine::Screen::kVirtualHeight);
         engine::PlatformConfig::Clear();
         ResetStatics();

@@ -385,7 +385,9 @@ TEST_F(EventRewardTest, TheVideoBuysTheBonusUnderTheArrowAndAlwaysPaysTheBase) {
         // The event's quests follow the bonus.
         const int quest = c.event == ESeasonEventType::Snack ? season_event_test::SnackQuest(type)
                                                              : season_event_test::ChristmasQuest(type);
-        if (quest >= 0) EXPECT_EQ(quest, Balance(type));
+        if (quest >= 0) {
+            EXPECT_EQ(quest, Balance(type));
+        }
         Seconds(2.6);
         EXPECT_TRUE(ScreenGone());
         EXPECT_EQ(Analytics(), (std::vector<std::string>{std::string(c.mode) + " RVVC", "Stage_Clear", "Stage_Clear_STATUS"}));

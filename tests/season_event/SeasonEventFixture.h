@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/fixtures/FreshEngine.h"
 #include "ads/Tidewell/Ads/AdsHelper.h"
 #include "appcore/Analytics/AnalyticsHelper.h"
 #include "appcore/Core/App.h"
@@ -57,13 +58,7 @@ protected:
     void SetUp() override {
         SaveFolderFixture::SetUp();
         engine::Debug::SetFilterLogType(engine::LogType::Log);
-        engine::Paths::SetResourcePath(ASHGROVE_RESOURCE_DIR);
-        engine::Resources::UnloadAll();
-        engine::World::Reset();
-        engine::FrameLoop::ResetSystems();
-        engine::InstallEngineSystems();
-        engine::MainThread::Clear();
-        engine::Time::Reset();
+        ashgrove_test::FreshEngine();
         engine::PlatformConfig::Clear();
         ResetStatics();
         Korvane::Core::User::Init();

@@ -2,6 +2,7 @@
 // A fresh world with the engine's systems, a fixed frame time and the shipped resources.
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/FreshEngine.h"
 #include "engine/core/Files.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
@@ -18,13 +19,7 @@ protected:
     static constexpr double kDt = 0.0625;  // exact in binary: 0.25 s is four frames
 
     void SetUp() override {
-        engine::Paths::SetResourcePath(ASHGROVE_RESOURCE_DIR);
-        engine::Resources::UnloadAll();
-        engine::World::Reset();
-        engine::FrameLoop::ResetSystems();
-        engine::InstallEngineSystems();
-        engine::MainThread::Clear();
-        engine::Time::Reset();
+        ashgrove_test::FreshEngine();
         engine::SceneManager::SetBuildList({{"A", [](engine::Scene&) {}}});
         engine::SceneManager::LoadSceneNow(0);
     }
