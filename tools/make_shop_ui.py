@@ -171,13 +171,13 @@ def tile():
                 "_buyWithAdsBtnImages": [ref("BTN_TryBuyWithAds", "Image"), ref("BTN_TryBuyWithAds/Video", "Image")]}},
         ],
         "children": [
-            obj("Glow", top((0, -24), (220, 220)), [image(sprite=PICS + "/Burst")]),
-            obj("IMG_Icon", top((0, -44), (176, 176)), [image(sprite=PICS + "/ApplePile", preserve=True)]),
-            obj("TMP_Name", top((0, -226), (260, 50)), [text("Apple x10", 36, color="#7C2D12FF", auto=20)]),
-            obj("BTN_TryBuy", bottom((0, 58), (240, 84)), [image("#2563EBFF", radius=30, raycast=True),
+            obj("Glow", top((0, -10), (200, 200)), [image(sprite=PICS + "/Burst")]),
+            obj("IMG_Icon", top((0, -28), (160, 160)), [image(sprite=PICS + "/ApplePile", preserve=True)]),
+            obj("TMP_Name", top((0, -194), (260, 50)), [text("Apple x10", 36, color="#7C2D12FF", auto=20)]),
+            obj("BTN_TryBuy", bottom((0, 60), (240, 84)), [image("#2563EBFF", radius=30, raycast=True),
                                                           button("BTN_TryBuy")], [
                 obj("TMP_Price", FULL, [text("-", 36)])], active=False),
-            obj("BTN_TryBuyWithAds", bottom((0, 58), (240, 84)), [image("#22C55EFF", radius=30, raycast=True),
+            obj("BTN_TryBuyWithAds", bottom((0, 60), (240, 84)), [image("#22C55EFF", radius=30, raycast=True),
                                                                  button("BTN_TryBuyWithAds")], [
                 obj("Video", rect((0, .5), (0, .5), (0, .5), (22, 0), (64, 48)),
                     [image(sprite="UI/Bars/Video", preserve=True)]),
@@ -224,8 +224,9 @@ def shop_view(event):
         obj("Ribbon", top((0, -18), (420, 64)), [image(header_c + "FF", radius=32)]),
         obj("Apple", top((-176, -14), (72, 72)), [image(sprite="UI/Bars/Apple", preserve=True)]),
         obj("TMP_AppleGroupName", top((14, -18), (300, 64)), [text("APPLES", 38, auto=22)]),
+        # The tile keeps its own centre pivot: its children are placed against it.
         {"instance": PICS + "/CurrencyProductItemView", "name": "AdsAppleTile",
-         "rect": bottom((0, 24), (TILE_W, TILE_H))},
+         "rect": rect((.5, 0), (.5, 0), (.5, .5), (0, 24 + TILE_H // 2), (TILE_W, TILE_H))},
     ])
     return {
         "name": event + "ShopView", "layer": "UI",
@@ -311,9 +312,8 @@ def onboarding():
                           bold=False, auto=18, wrap=True)]),
                 obj("BTN_Start", bottom((0, 56), (460, 130)), [image("#22C55EFF", radius=50, raycast=True),
                                                               button(start)], [
-                    obj("Shade", rect((0, 0), (1, 0), (.5, 0), (0, 0), (0, 14)), [image("#15803D80", radius=8)]),
-                    obj("TMP_BtnStartCaption", rect((0, 0), (1, 1), (.5, .5), (-60, 4), (-160, 0)),
-                        [text("PLAY NOW", 48, auto=24)]),
+                    obj("TMP_BtnStartCaption", rect((0, 0), (1, 1), (.5, .5), (-84, 4), (-220, 0)),
+                        [text("PLAY NOW", 44, auto=24)]),
                     obj("IMG_BtnStartPriceBg", rect((1, .5), (1, .5), (1, .5), (-18, 4), (150, 76)),
                         [image("#14532DB0", radius=38)], [
                         obj("Apple", rect((0, .5), (0, .5), (0, .5), (8, 0), (56, 56)),

@@ -1,8 +1,16 @@
 // The event shop: the daily ads-for-apples quota and its two files, the popup of the latest live
 // event with its tile, and the links the lobby reaches it through.
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "appcore/Core/FileSaveUtil.h"
+#include "engine/render/SdlPainter.h"
+#include "engine/runtime/HostOptions.h"
+#include "engine/runtime/Script.h"
+#include "engine/ui/Canvas.h"
 
 #include "screens/Shop/ShopExtensionDataHelper.h"
 #include "screens/Shop/ShopLinks.h"
@@ -74,8 +82,29 @@ protected:
         tile->OnButtonEvent(tile->BTN_TryBuyWithAds.get());
         Frame(3);
     }
+    // A capture of the screen (kept in $ASHGROVE_KEEP_SHOTS when set) over a dark backdrop.
+    void Shot(const std::string& name, const std::string& steps = "seconds 0.5\n") {
+        if (!backdrop) {
+            backdrop = engine::GameObject::CreateWith<engine::RectTransform>("Backdrop");
+            backdrop->AddComponent<engine::Canvas>();
+            auto* rt = backdrop->GetComponent<engine::RectTransform>();
+            rt->SetAnchoredPosition({450, 800});
+            rt->SetSizeDelta({900, 1600});
+            backdrop->AddComponent<engine::Image>()->SetColor(engine::Color(0.17f, 0.23f, 0.33f, 1));
+        }
+        engine::HostOptions opts;
+        ASSERT_EQ(engine::Script::Run(steps + "screenshot shots/" + name + ".png\n", opts, name), 0);
+        engine::PixelBuffer px;
+        ASSERT_TRUE(engine::DecodeImageFile((dir / "shots" / (name + ".png")).string(), px, nullptr));
+        EXPECT_EQ(px.width, 900);
+        if (const char* keep = std::getenv("ASHGROVE_KEEP_SHOTS"))
+            std::filesystem::copy_file(dir / "shots" / (name + ".png"), std::filesystem::path(keep) / (name + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
     std::string CountFile() const { return Decoded(AdsAppleProductInst::SAVE_FILE_NAME_COUNT); }
     std::string DateFile() const { return Decoded(AdsAppleProductInst::SAVE_FILE_NAME_DATE); }
+
+    engine::GameObject* backdrop = nullptr;
 };
 
 TEST_F(EventShopTest, TheFirstRunRefillsTheQuotaAndWritesBothFiles) {
@@ -259,6 +288,26 @@ TEST_F(EventShopTest, OpeningAtTheCurrencySectionScrollsThereWithinTheScrollTime
         Close();
     }
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-3);
+}
+
+TEST_F(EventShopTest, ShowcaseOfBothShopsAndASpentTile) {
+    At(kSnackDay);
+    Open();
+    WatchOnTile();
+    Shot("event_shop_snack");
+    WatchOnTile();
+    WatchOnTile();
+    Shot("event_shop_snack_spent", "seconds 0.1\n");
+    EXPECT_EQ(TileCount(), "0/3");
+    Close();
+
+    ShopManager::ResetForTests();
+    SeasonEventManager::ResetForTests();
+    std::filesystem::remove(In(Korvane::Core::FileSaveUtil::StoredName(AdsAppleProductInst::SAVE_FILE_NAME_DATE, true)));
+    At(DateTime(2026, 12, 18, 12, 0, 0));
+    ShopManager::Instance().Show(nullptr, true);
+    Shot("event_shop_christmas", "seconds 0.8\n");
+    EXPECT_EQ(Count(engine::LogType::Error), 0u);
 }
 
 TEST_F(EventShopTest, TheSheetsValuesAndAMissingRow) {
