@@ -17,6 +17,7 @@
 #include "screens/Result/RankingView.h"
 #include "screens/Result/ResultHooks.h"
 #include "screens/Result/RewardView.h"
+#include "screens/Shop/ShopLinks.h"
 #include "screens/UI/FadeView.h"
 #include "screens/UI/InGameSource.h"
 #include "screens/UI/InGameView.h"
@@ -164,6 +165,7 @@ void InstallGameLinks() {
         return m ? m->GetPlayerHeadScreenPos() : engine::Vector3{0, 0, 0};
     };
 
+    Shop::InstallShopLinks();
     // The crown arrow widens when the player's snake transforms.
     Player::AddNavigationOffsetHook = [](float offset) {
         if (UI::InGameView* view = engine::FindObjectOfType<UI::InGameView>()) view->AddNavigationOffset(offset);

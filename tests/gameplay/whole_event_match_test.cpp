@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr int kSeed = 5;
 constexpr const char* kNow = "2026/12/25 12:00:00";  // inside the Snack period of the shipped data
 constexpr const char* kEnd = "[IngameManager] 이벤트 매치가 끝났습니다";
-// The introduction's start button; a build without it cannot enter an event scene from a script.
+// The introduction's start button.
 constexpr const char* kEntry = "SnackEventOnboardingPopup.BTN_Start";
 
 class WholeEventMatchTest : public ::testing::Test {
@@ -106,8 +106,6 @@ TEST_F(WholeEventMatchTest, TheSnackIntroductionLeadsToAnEventMatchItsResultsAnd
                                "press EventRewardView.BTN_NoThanks\nuntil-line Ready 10\n";
     std::string log;
     const int code = Run(script, log);
-    if (code != 0 && log.find("no component type is registered as 'SnackEventOnboardingPopup'") != std::string::npos)
-        GTEST_SKIP() << "this build offers no way into an event scene yet (the Snack introduction is missing)";
     ASSERT_EQ(code, 0) << log;
 
     EXPECT_EQ(Count(log, "\nPlaying\n"), 1u);

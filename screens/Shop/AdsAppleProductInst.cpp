@@ -1,0 +1,108 @@
+#include "screens/Shop/AdsAppleProductInst.h"
+
+#include <memory>
+#include <string>
+
+#include "ads/Tidewell/Ads/AdsHelper.h"
+#include "appcore/Analytics/AnalyticsHelper.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Format.h"
+#include "engine/core/Parse.h"
+#include "screens/Shop/ShopExtensionDataHelper.h"
+#include "season_event/CurrencyManager.h"
+#include "season_event/SaveFiles.h"
+#include "season_event/SeasonEventManager.h"
+#include "toolkit/Util/StringExtensions.h"
+
+namespace Ashgrove::Shop {
+
+namespace {
+using Korvane::Tidewell::Ads::AdsHelper;
+using Korvane::Tidewell::Ads::ERewardedPlacement;
+using Korvane::Tidewell::Analytics::AnalyticsHelper;
+using Korvane::Tidewell::Analytics::SubCategory;
+using Korvane::Util::StringExtensions;
+using SeasonEvent::ESeasonEventType;
+namespace SaveFiles = SeasonEvent::SaveFiles;
+
+constexpr const char* kOwner = "Shop.AdsAppleProductInst";
+}  // namespace
+
+AdsAppleProductInst::AdsAppleProductInst() : _logPrinter("AdsAppleProductInst", "#98fb98") {
+    LoadCount();
+    LoadLastUsedDate();
+    UpdateInst();
+}
+
+int AdsAppleProductInst::MaxCount() const { return ShopExtensionDataHelper::Instance().LimitCountForAdsAppleProduct(); }
+
+void AdsAppleProductInst::LoadCount() {
+    _leftCount = 0;
+    const std::string text = SaveFiles::Load(SAVE_FILE_NAME_COUNT, kOwner);
+    if (text.empty()) return;
+    int value = 0;
+    if (!engine::TryParseInt(text, value)) {
+        // Kept aside rather than written over; the day's uses read as spent until the next refill.
+        SaveFiles::Reject(SAVE_FILE_NAME_COUNT, kOwner, "holds no count");
+        return;
+    }
+    _leftCount = value < 0 ? 0 : value;
+}
+
+void AdsAppleProductInst::LoadLastUsedDate() {
+    _lastUsedDate = engine::DateTime::MinValue();
+    const std::string text = SaveFiles::Load(SAVE_FILE_NAME_DATE, kOwner);
+    if (text.empty()) return;
+    _lastUsedDate = StringExtensions::ToDateTime(text);
+    if (_lastUsedDate == engine::DateTime::MinValue()) SaveFiles::Reject(SAVE_FILE_NAME_DATE, kOwner, "holds no date");
+}
+
+void AdsAppleProductInst::SaveCount() { SaveFiles::Save(SAVE_FILE_NAME_COUNT, std::to_string(_leftCount)); }
+
+void AdsAppleProductInst::SaveLastUsedDate() {
+    SaveFiles::Save(SAVE_FILE_NAME_DATE, StringExtensions::DateTimeToString(_lastUsedDate));
+}
+
+void AdsAppleProductInst::UpdateInst() {
+    const engine::DateTime today = engine::Clock::Today();
+    if (!(_lastUsedDate < today)) return;
+    _lastUsedDate = today;
+    _leftCount = MaxCount();
+    _logPrinter.Log("UpdateInst", engine::Format("refilled to {0} on {1}", _leftCount,
+                                                 StringExtensions::DateTimeToString(today)));
+    SaveCount();
+    SaveLastUsedDate();
+}
+
+void AdsAppleProductInst::TryGetApple(DoneCallback done) {
+    UpdateInst();
+    // One video at a time, as the ad service itself answers a second request.
+    if (_lockedProc || _leftCount <= 0) {
+        if (done) done(false);
+        return;
+    }
+    _lockedProc = true;
+    // The quota lives as long as its manager (the run); the answer comes later on the main loop.
+    AdsHelper::RewardedVideo::Show(ERewardedPlacement::AdsAppleProduct,
+                                   [this, done = std::move(done)](bool earned) { OnVideoAnswered(earned, done); });
+}
+
+void AdsAppleProductInst::OnVideoAnswered(bool earned, const DoneCallback& done) {
+    _lockedProc = false;
+    if (earned) {
+        _leftCount -= 1;
+        SaveCount();
+        const int amount = ShopExtensionDataHelper::Instance().AmountOfAdsAppleProduct();
+        if (SeasonEvent::IEventManager* live = SeasonEvent::SeasonEventManager::Instance().GetLatestLiveManagerInstance()) {
+            SeasonEvent::CurrencyManager::Instance().TryAddCurrencyValue(live->CurrencyTypeEnum(), amount);
+            switch (live->SeasonEventTypeEnum()) {
+                case ESeasonEventType::Christmas: AnalyticsHelper::SendDesignEvent("Christmas", SubCategory::RVVC); break;
+                case ESeasonEventType::Snack: AnalyticsHelper::SendDesignEvent("Snack", SubCategory::RVVC); break;
+                default: break;
+            }
+        }
+    }
+    if (done) done(earned);
+}
+
+}  // namespace Ashgrove::Shop
