@@ -1,4 +1,5 @@
 #include "appcore/Core/User.h"
+#include "appcore/SceneChangeHelper.h"
 #include "appcore/UserData.h"
 
 #include "SaveFolderFixture.h"
@@ -34,8 +35,7 @@ protected:
         UserData::Init();
     }
     void TearDown() override {
-        UserData::AddSceneChangeListener = nullptr;
-        UserData::RemoveSceneChangeListener = nullptr;
+        Ashgrove::SceneChangeHelper::HookUserData();  // as the game hooks it at start-up
         Korvane::Core::User::Release();
         SaveFolderFixture::TearDown();
     }
