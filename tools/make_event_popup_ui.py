@@ -21,7 +21,7 @@ REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(REPO, "resources", "SeasonEvent", "UI")
 FOLDER = "SeasonEvent/UI"
 
-WIN_W, WIN_H, WIN_SCALE = 600, 1040, 1.6
+WIN_W, WIN_H, WIN_SCALE = 600, 930, 1.6
 ROW_W, ROW_H, ROW_GAP, ROWS = 560, 92, 10, 5
 BTN_W, BTN_H = 210, 88
 
@@ -58,6 +58,7 @@ GREEN, GREEN_RIM = "#43C463FF", "#23813AFF"
 ORANGE, ORANGE_RIM = "#FF9F1CFF", "#C4670AFF"
 GREY, GREY_RIM = "#B8BCC6FF", "#8A8F9BFF"
 GOLD = "#FFC93CFF"
+FULL = "#F29D12FF"  # the full gauge: deep enough for its white "x/y"
 
 # ----------------------------------------------------------------------------- helpers
 
@@ -151,7 +152,7 @@ def bevel(name, r, color, rim, radius, comps=(), children=(), active=True, rayca
     """A raised rounded button face: a darker rim below, the face, and a soft gloss on top."""
     return node(name, r, [image(rim, radius=radius, raycast=raycast)] + list(comps), [
         node("Face", rect((0, 0), (1, 1), (.5, .5), (0, 3), (0, -6)), [image(color, radius=radius - 2)]),
-        node("Gloss", rect((0, .5), (1, 1), (.5, .5), (0, -4), (-16, -10)), [image("#FFFFFF38", radius=radius - 6)]),
+        node("Gloss", rect((0, .62), (1, 1), (.5, .5), (0, -5), (-20, -8)), [image("#FFFFFF2A", radius=radius - 8)]),
     ] + list(children), active=active)
 
 
@@ -172,7 +173,7 @@ def quest_row(event, cfg):
             node("RTF_Gauge", rect((0, .5), (0, .5), (0, .5), (4, 0), (14, 30)), [image(cfg["fill"], radius=15)],
                  [node("Shine", rect((0, .5), (1, 1), (.5, .5), (0, -3), (-10, -4)),
                        [image("#FFFFFF40", radius=6)])]),
-            node("GO_FullGauge", rect((0, .5), (0, .5), (0, .5), (4, 0), (256, 30)), [image(GOLD, radius=15)],
+            node("GO_FullGauge", rect((0, .5), (0, .5), (0, .5), (4, 0), (256, 30)), [image(FULL, radius=15)],
                  [node("Shine", rect((0, .5), (1, 1), (.5, .5), (0, -3), (-10, -4)),
                        [image("#FFFFFF55", radius=6)])], active=False),
             node("TMP_Gauge", STRETCH, [text("0/0", 22, "#FFFFFFFF")]),
@@ -265,7 +266,7 @@ def popup(event, cfg):
     thumbs = "SeasonEvent/Currency/Thumb/"
     header = node("Header", top((0, 0), (WIN_W, 176)), [image(cfg["header"], radius=40)], [
         node("Band", rect((0, 0), (1, .5), (.5, .5), (0, 0), (0, 0)), [image(cfg["header"])]),
-        node("Glow", rect((0, .5), (1, 1), (.5, .5), (0, -6), (-24, -12)), [image(cfg["header_hi"], radius=34)]),
+        node("Glow", rect((0, .78), (1, 1), (.5, .5), (0, -5), (-28, -8)), [image(cfg["header_hi"][:7] + "70", radius=16)]),
         node("ThumbL", at((-236, -6), (84, 84)), [image(sprite=thumbs + cfg["thumbs"][0], preserve=True)]),
         node("ThumbR", at((236, -6), (84, 84)), [image(sprite=thumbs + cfg["thumbs"][1], preserve=True)]),
         node("TMP_SeasonEvent", top((0, -22), (360, 34)), [text("SEASON EVENT", 24, "#FFFFFFC0")]),
