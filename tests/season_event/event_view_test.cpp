@@ -51,12 +51,12 @@ protected:
     SnackEventView* OpenSnack() {
         SnackEventManager::Instance().ShowPopup([this] { ++hides; }, [this](bool started) { closes.push_back(started); });
         Seconds(kOpen);
-        return engine::FindObjectOfType<SnackEventView>(true);
+        return engine::FindObjectOfType<SnackEventView>();  // the open one
     }
     ChristmasEventView* OpenChristmas() {
         ChristmasEventManager::Instance().ShowPopup([this] { ++hides; }, [this](bool started) { closes.push_back(started); });
         Seconds(kOpen);
-        return engine::FindObjectOfType<ChristmasEventView>(true);
+        return engine::FindObjectOfType<ChristmasEventView>();
     }
     static SnackEventQuestView* Row(SnackEventView* view, ECurrencyType type) { return view->QuestViewOf(type); }
     static float GaugeWidth(SnackEventQuestView* row) { return row->CLS_NotRewarded.RTF_Gauge->sizeDelta().x; }
@@ -232,6 +232,14 @@ TEST_F(EventViewTest, ClaimLocksTheRowThenRevealsTheRewardedMark) {
     EXPECT_EQ(GaugeText(row), "30/30");
     EXPECT_TRUE(Active(row->CLS_NotRewarded.BTN_Claim.get()));
 
+    // While the popup waits for a video, a claim is refused and the row can be pressed again.
+    view->BTN_Ads->Press();
+    row->CLS_NotRewarded.BTN_Claim->Press();
+    EXPECT_EQ(row->Quest->QuestStateEnum(), EQuestState::Complete);
+    EXPECT_FALSE(row->IsLocked());
+    Frame(3);
+    ASSERT_FALSE(view->IsLocked());
+
     row->CLS_NotRewarded.BTN_Claim->Press();
     EXPECT_EQ(row->Quest->QuestStateEnum(), EQuestState::Rewarded);
     EXPECT_TRUE(Ashgrove::Skin::SkinShopManager::HasSkin(501));
@@ -251,6 +259,32 @@ TEST_F(EventViewTest, ClaimLocksTheRowThenRevealsTheRewardedMark) {
     EXPECT_FALSE(Active(row->CLS_NotRewarded.GO_Self));
     EXPECT_EQ(row->ShownState(), EQuestState::Rewarded);
     EXPECT_NE(engine::FindObjectOfType<Ashgrove::SkinRewardView>(true), nullptr);
+}
+
+TEST_F(EventViewTest, CheatRowButtonOnlyInDevelopmentBuilds) {
+    for (bool dev : {false, true}) {
+        SCOPED_TRACE(dev);
+        if (dev) {
+            UseDevelopmentBuild();
+            engine::Resources::UnloadAll();  // the settings asset is read again
+            Restart();
+        }
+        SnackEventView* view = OpenSnack();
+        ASSERT_NE(view, nullptr);
+        SnackEventQuestView* row = Row(view, ECurrencyType::Snack_CupCake_Blue);
+        EXPECT_EQ(Active(row->CLS_NotRewarded.BTN_Cheat.get()), dev);
+        if (!dev) {
+            view->Hide(true);
+            continue;
+        }
+        row->CLS_NotRewarded.BTN_Cheat->Press();
+        EXPECT_EQ(Balance(ECurrencyType::Snack_CupCake_Blue), 100);
+        EXPECT_EQ(row->Quest->QuestStateEnum(), EQuestState::Complete);  // the event was brought up to date
+        EXPECT_EQ(row->ShownState(), EQuestState::Live);                  // the row follows at its next refresh
+        view->Refresh();
+        Seconds(0.7);
+        EXPECT_EQ(row->ShownState(), EQuestState::Complete);
+    }
 }
 
 TEST_F(EventViewTest, CloseIsTakenOnceAndOnlySnackReportsIt) {
@@ -405,6 +439,8 @@ TEST_F(EventViewTest, PopupsOpenedThroughTheirEvents) {
     shoot("event_view_christmas.png");
     EXPECT_TRUE(Active(christmas->GO_AdsDisabled));
     EXPECT_EQ(christmas->TMP_AdsLeftTime->text().rfind("Free in:\n00:", 0), 0u);
+    // The templates load without a schema error, and nothing went wrong on the way.
+    EXPECT_EQ(Count(engine::LogType::Error) + Count(engine::LogType::Warning), 0u);
 }
 
 }  // namespace
