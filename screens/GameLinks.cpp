@@ -24,6 +24,7 @@
 #include "screens/UI/LobbyLinks.h"
 #include "screens/UI/MiddleView.h"
 #include "screens/UI/TopView.h"
+#include "season_event/EventViews.h"
 
 namespace Ashgrove {
 
@@ -36,6 +37,7 @@ Player* EventPlayer() { return dynamic_cast<Player*>(MatchPlayer()); }
 }  // namespace
 
 void InstallGameLinks() {
+    SeasonEvent::InstallEventViews();
     MatchLinks& match = MatchLinks::Current();
     match.LobbyShow = [] { Lobby::Show(); };
     match.LobbyHide = [] { Lobby::Hide(); };
