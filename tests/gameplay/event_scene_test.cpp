@@ -47,6 +47,7 @@
 #include "screens/Lobby.h"
 #include "screens/Result/EventRVRewardManager.h"
 #include "screens/Result/EventRewardView.h"
+#include "season_event/SnackEvent/UI/SnackEventView.h"
 #include "screens/Result/ResultHooks.h"
 #include "screens/UI/FadeView.h"
 #include "screens/UI/InGameSource.h"
@@ -102,6 +103,7 @@ class EventSceneTest : public ashgrove_test::SaveFolderFixture {
 protected:
     void SetUp() override {
         SaveFolderFixture::SetUp();
+        engine::Clock::SetFixed(engine::DateTime(2026, 12, 22, 10, 0, 0));  // both events live
         engine::Paths::SetResourcePath("");
         engine::World::Reset();
         engine::FrameLoop::ResetSystems();
@@ -154,6 +156,7 @@ TEST_F(EventSceneTest, ASnackMatchFromTheLobbyToItsResultsAndBack) {
     Script("until-line Ready 20\nseconds 8\n");
     ASSERT_EQ(Ashgrove::GameStateManager::Mode(), EGameMode::Main);
     UserData::TotalAttemptCount = 5;
+    UserData::Onboarding_Done = true;  // the introduction was seen
     const int coins = Korvane::Core::User::Coin(), gems = UserData::Jam;
     lines.clear();
 
@@ -206,6 +209,11 @@ TEST_F(EventSceneTest, ASnackMatchFromTheLobbyToItsResultsAndBack) {
     Script("until-line Ready 6\nseconds 1\n");
     EXPECT_EQ(Ashgrove::GameStateManager::Mode(), EGameMode::Main);
     EXPECT_EQ(Ashgrove::GameStateManager::PrePlayGameMode(), EGameMode::Snack);
+    // Back from an event match the lobby opens that event's popup again.
+    auto* popup = engine::FindObjectOfType<Ashgrove::SeasonEvent::SnackEvent::UI::SnackEventView>(true);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->gameObject()->activeInHierarchy());
+    Shot("event_popup_after_match.png");
     EXPECT_EQ(Errors(), 0u);
     for (const auto& l : lines)
         if (l.type == engine::LogType::Error) ADD_FAILURE() << l.text;
