@@ -120,6 +120,7 @@ def thumb_pudding():
 
 
 THUMB_SET = {
+    "Apple": B.icon_apple,  # the event currency the matches cost
     "Christmas_Beads": thumb_beads, "Christmas_Leaves": thumb_leaves, "Christmas_Bells": thumb_bells,
     "Christmas_SantaGloves": thumb_gloves, "Christmas_Cane": thumb_cane,
     "Snack_CupCake_Blue": lambda: thumb_cupcake("#5DADE2"), "Snack_CupCake_Pink": lambda: thumb_cupcake("#FF8FAB", "#C1121F"),
