@@ -196,7 +196,7 @@ THEMES = {
 }
 
 PANEL_W, PANEL_H = 800, 1180
-CONTENT_H = 1120  # taller than the viewport: the apples section sits at the lower end
+CONTENT_H = 1080  # a little taller than the viewport: the apples section sits at the lower end
 
 
 def shop_view(event):
@@ -205,14 +205,14 @@ def shop_view(event):
     sv = base + "/SR_Contents"
     content = sv + "/Viewport/Content"
     group = content + "/AppleGroup"
-    info = obj("Info", top((0, -20), (700, 560)), [image(accent + "FF", radius=40)], [
+    info = obj("Info", top((0, -20), (700, 510)), [image(accent + "FF", radius=40)], [
         obj("Burst", top((0, -10), (360, 360)), [image(sprite=PICS + "/Burst")]),
         obj("Icon", top((0, -60), (240, 240)), [image(sprite=icon, preserve=True)]),
         obj("Sparkle1", top((-170, -70), (48, 48)), [image("#FFFFFFE0", sprite=PICS + "/Sparkle")]),
         obj("Sparkle2", top((180, -250), (36, 36)), [image("#FFFFFFC0", sprite=PICS + "/Sparkle")]),
         obj("Headline", top((0, -330), (640, 60)), [text("Apples open the event matches", 38, color="#3F1D2BFF",
                                                          auto=22)]),
-        obj("Body", top((0, -400), (620, 130)),
+        obj("Body", top((0, -395), (620, 100)),
             [text("Watch a short video to get free apples.\nNew videos every day at midnight.", 30,
                   color="#6B4257FF", bold=False, auto=18, wrap=True)]),
     ])
