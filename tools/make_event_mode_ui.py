@@ -11,12 +11,14 @@ import copy
 import json
 import math
 import os
-import sys
+
+import ui_json
+from make_bars_ui import icon_apple
+from ui_json import STRETCH, button, image, node, rect, text, write_json
+from ui_json import centre as at
+from ui_pictures import both, circle, hexc, poly, render, ring, rrect, write_png
 
 REPO = os.getcwd()
-sys.path.insert(0, os.path.join(REPO, "tools"))
-import make_bars_ui as B  # noqa: E402  (picture helpers only)
-
 RES = os.path.join(REPO, "resources")
 THUMBS = "SeasonEvent/Currency/Thumb"  # the pictures' folder, as "SeasonEventCurrencyData" names them
 
@@ -39,10 +41,6 @@ EVENTS = {
 }
 
 # ----------------------------------------------------------------------------- pictures
-
-hexc = B.hexc
-circle, ring, poly, rrect, both, minus = B.circle, B.ring, B.poly, B.rrect, B.both, B.minus
-
 
 def thumb_beads():
     beads = [(.2, .3), (.36, .5), (.5, .62), (.64, .5), (.8, .3)]
@@ -120,7 +118,7 @@ def thumb_pudding():
 
 
 THUMB_SET = {
-    "Apple": B.icon_apple,  # the event currency the matches cost
+    "Apple": icon_apple,  # the event currency the matches cost
     "Christmas_Beads": thumb_beads, "Christmas_Leaves": thumb_leaves, "Christmas_Bells": thumb_bells,
     "Christmas_SantaGloves": thumb_gloves, "Christmas_Cane": thumb_cane,
     "Snack_CupCake_Blue": lambda: thumb_cupcake("#5DADE2"), "Snack_CupCake_Pink": lambda: thumb_cupcake("#FF8FAB", "#C1121F"),
@@ -129,30 +127,6 @@ THUMB_SET = {
 }
 
 # ----------------------------------------------------------------------------- templates
-
-rect, node, text = B.rect, B.node, B.text
-STRETCH = B.STRETCH
-CENTER = ((.5, .5), (.5, .5), (.5, .5))
-
-
-def at(pos, size):
-    return rect(*CENTER, pos, size)
-
-
-def image(color="#FFFFFFFF", sprite=None, radius=0, raycast=False, preserve=False):
-    f = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        f["sprite"] = {"asset": sprite}
-    if radius:
-        f["cornerRadius"] = radius
-    if preserve:
-        f["preserveAspect"] = True
-    return {"type": "Image", "fields": f}
-
-
-def button(target):
-    return {"type": "Button", "fields": {"targetGraphic": {"ref": target, "component": "Image"}}}
-
 
 def banner(name, label, color, pos, width=640, active=True):
     return node(name, at(pos, (width, 116)), [image(color, radius=40)],
@@ -227,9 +201,8 @@ def reward_view(event, cfg):
     root = {"name": "EventRewardView_" + event, "layer": "UI",
             "rect": rect((0, 0), (0, 0), (.5, .5), (450, 800), (900, 1600)),
             "components": [
-                {"type": "Canvas", "fields": {"sortingOrder": 11, "overrideSorting": True}},
-                {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
-                                                    "referenceResolution": [900, 1600], "matchWidthOrHeight": 0.5}},
+                ui_json.canvas(11, override=True),
+                ui_json.scaler(),
                 {"type": "GraphicRaycaster"},
                 {"type": "Ashgrove::UI::EventRewardView", "fields": reward_fields(base, slots)},
             ],
@@ -334,18 +307,11 @@ def field_material(color):
     return {"color": color}
 
 
-def write_json(path, tree):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(tree, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-
-
 def main():
     thumbs = os.path.join(RES, *THUMBS.split("/"))
     os.makedirs(thumbs, exist_ok=True)
     for name, fn in THUMB_SET.items():
-        B.write_png(os.path.join(thumbs, name + ".png"), 128, 128, B.render(128, 128, fn()))
+        write_png(os.path.join(thumbs, name + ".png"), 128, 128, render(128, 128, fn()))
     with open(os.path.join(RES, "scenes", "Main.json"), encoding="utf-8") as f:
         main_scene = json.load(f)
     fields = {"FieldChristmas": "#4F7F8CFF", "FieldChristmas2": "#5B7399FF",

@@ -14,8 +14,11 @@ is laid out in its own units (600 wide) and drawn 1.6 times larger, so the code'
 as they are: the start button at (117, 56) beside the ad button or (0, 56) alone, a gauge of 14 to
 256 by 30 units. Pictures are drawn from rounded rectangles, plus icons the lobby already ships.
 """
-import json
 import os
+
+import ui_json
+from ui_json import STRETCH, button, image, left, rect, ref, top, write_json
+from ui_json import centre as at, inset_even as inset
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(REPO, "resources", "SeasonEvent", "UI")
@@ -63,72 +66,14 @@ FULL = "#F29D12FF"  # the full gauge: deep enough for its white "x/y"
 # ----------------------------------------------------------------------------- helpers
 
 
-def rect(amin, amax, pivot, pos, size):
-    return {"anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-STRETCH = rect((0, 0), (1, 1), (.5, .5), (0, 0), (0, 0))
-
-
-def at(pos, size):
-    return rect((.5, .5), (.5, .5), (.5, .5), pos, size)
-
-
-def top(pos, size):
-    return rect((.5, 1), (.5, 1), (.5, 1), pos, size)
-
-
-def left(pos, size):
-    return rect((0, .5), (0, .5), (0, .5), pos, size)
-
-
-def inset(d):
-    return rect((0, 0), (1, 1), (.5, .5), (0, 0), (-2 * d, -2 * d))
-
-
+# Everything in these popups sits on the UI layer.
 def node(name, r, comps=None, children=None, active=True, scale=None):
-    n = {"name": name, "layer": "UI"}
-    if not active:
-        n["active"] = False
-    n["rect"] = r
-    if scale is not None:
-        n["transform"] = {"scale": scale}
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
+    return ui_json.node(name, r, comps, children, active, layer="UI", scale=scale)
 
 
-def image(color="#FFFFFFFF", sprite=None, radius=0, raycast=False, preserve=False):
-    f = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        f["sprite"] = {"asset": sprite}
-    if radius:
-        f["cornerRadius"] = radius
-    if preserve:
-        f["preserveAspect"] = True
-    return {"type": "Image", "fields": f}
-
-
+# The rows' small captions may shrink further than elsewhere.
 def text(t, size, color="#FFFFFFFF", align="MiddleCenter", bold=True, auto=True, minsize=12, wrap=False):
-    f = {"text": t, "fontSize": size, "bold": bold, "alignment": align, "color": color,
-         "enableWordWrapping": wrap, "raycastTarget": False}
-    if auto:
-        f.update({"enableAutoSizing": True, "fontSizeMin": minsize, "fontSizeMax": size})
-    return {"type": "Text", "fields": f}
-
-
-def ref(path, component=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    return r
-
-
-def button(target_path):
-    return {"type": "Button", "fields": {"targetGraphic": ref(target_path, "Image")}}
+    return ui_json.text(t, size, color, align, bold, auto, minsize, wrap)
 
 
 def curve(*keys):
@@ -306,9 +251,8 @@ def popup(event, cfg):
         "name": event + "EventView", "layer": "UI",
         "rect": rect((0, 0), (0, 0), (.5, .5), (540, 960), (1080, 1920)),
         "components": [
-            {"type": "Canvas", "fields": {"sortingOrder": 20, "overrideSorting": True}},
-            {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
-                                                "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}},
+            ui_json.canvas(20, override=True),
+            ui_json.scaler(1080, 1920),
             {"type": "GraphicRaycaster"},
             {"type": "CanvasGroup"},
             director(["."], ["Pop"], 0.25),
@@ -319,12 +263,6 @@ def popup(event, cfg):
             node("Pop", STRETCH, [], [window]),
         ],
     }
-
-
-def write_json(path, tree):
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(tree, f, ensure_ascii=False, indent=1)
-        f.write("\n")
 
 
 def main():

@@ -1,26 +1,13 @@
 #!/usr/bin/env python3
 """Draws the loading screen's pictures (the maker logo and the loading pictures) as small PNGs
 under resources/UI/Loading/. Plain python: a tiny rasteriser of discs and rounded boxes with
-2x2 supersampling, written with zlib. Run again after changing a picture here."""
+2x2 supersampling, written by tools/ui_pictures.py. Run again after changing a picture here."""
 import math
 import os
-import struct
-import zlib
+
+from ui_pictures import write_png_rows as png
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "resources", "UI", "Loading")
-
-
-def png(path, w, h, rows):
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-
-    def chunk(tag, data):
-        c = tag + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 class Canvas:

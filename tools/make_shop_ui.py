@@ -6,22 +6,19 @@ pictures (resources/Shop/*.png) and the Snack introduction popup
 
     python3 tools/make_shop_ui.py      # from the repository root
 
-Standard library only; the drawing helpers are the lobby bars' (tools/make_bars_ui.py). Every
-output is rewritten. Layout: portrait 900 x 1600.
+Standard library only; the drawing helpers are tools/ui_pictures.py, the template pieces
+tools/ui_json.py. Every output is rewritten. Layout: portrait 900 x 1600.
 """
-import importlib.util
-import json
 import math
 import os
 
+import ui_json
+from ui_json import STRETCH as FULL, bottom, button, centre, image, inset, obj, rect, ref, top
+from ui_json import caption as text
+from ui_pictures import circle, close_icon, hexc, poly, render, star, write_png
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.join(HERE, "..")
-_spec = importlib.util.spec_from_file_location("bars", os.path.join(REPO, "tools", "make_bars_ui.py"))
-bars = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(bars)
-write_png, render, hexc, rrect, circle, ring, star, poly = (
-    bars.write_png, bars.render, bars.hexc, bars.rrect, bars.circle, bars.ring, bars.star, bars.poly)
-
 RES = os.path.join(REPO, "resources")
 PICS = "Shop"
 SHOP = "Ashgrove::Shop::UI::"
@@ -31,17 +28,6 @@ DIRECTOR = "Korvane::UI::Popup::ShowHideDirector"
 TILE_W, TILE_H = 300, 400
 
 # ----------------------------------------------------------------------------- pictures
-
-
-def vgrad(top, bottom):
-    t, b = hexc(top), hexc(bottom)
-    return lambda x, y: tuple(int(t[k] + (b[k] - t[k]) * y) for k in range(4))
-
-
-def close_icon():
-    bar1 = poly([(.2, .28), (.28, .2), (.8, .72), (.72, .8)])
-    bar2 = poly([(.72, .2), (.8, .28), (.28, .8), (.2, .72)])
-    return [(lambda x, y: bar1(x, y) or bar2(x, y), (255, 255, 255, 255))]
 
 
 def burst():
@@ -81,72 +67,6 @@ PICTURES = {
 }
 
 # ----------------------------------------------------------------------------- templates
-
-
-def rect(amin, amax, pivot, pos, size):
-    return {"anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def top(pos, size, pivot=(.5, 1)):
-    return rect((.5, 1), (.5, 1), pivot, pos, size)
-
-
-def bottom(pos, size, pivot=(.5, 0)):
-    return rect((.5, 0), (.5, 0), pivot, pos, size)
-
-
-def centre(pos, size):
-    return rect((.5, .5), (.5, .5), (.5, .5), pos, size)
-
-
-FULL = rect((0, 0), (1, 1), (.5, .5), (0, 0), (0, 0))
-
-
-def inset(left, right, top_, bottom_):
-    return rect((0, 0), (1, 1), (.5, .5), ((left - right) / 2, (bottom_ - top_) / 2),
-                (-(left + right), -(top_ + bottom_)))
-
-
-def obj(name, r, components=(), children=(), active=True):
-    o = {"name": name, "layer": "UI", "rect": r}
-    if not active:
-        o["active"] = False
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def image(color="#FFFFFFFF", sprite=None, radius=0, raycast=False, preserve=False):
-    f = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        f["sprite"] = {"asset": sprite}
-    if radius:
-        f["cornerRadius"] = radius
-    if preserve:
-        f["preserveAspect"] = True
-    return {"type": "Image", "fields": f}
-
-
-def text(t, size, align="MiddleCenter", color="#FFFFFFFF", bold=True, auto=None, wrap=False):
-    f = {"text": t, "fontSize": size, "bold": bold, "alignment": align, "color": color,
-         "enableWordWrapping": wrap, "raycastTarget": False}
-    if auto:
-        f.update({"enableAutoSizing": True, "fontSizeMin": auto, "fontSizeMax": size})
-    return {"type": "Text", "fields": f}
-
-
-def ref(path, component=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    return r
-
-
-def button(path):
-    return {"type": "Button", "fields": {"targetGraphic": ref(path, "Image")}}
 
 
 def close_button(path, pos, anchor_top=True):
@@ -232,9 +152,8 @@ def shop_view(event):
         "name": event + "ShopView", "layer": "UI",
         "rect": rect((0, 0), (0, 0), (.5, .5), (450, 800), (900, 1600)),
         "components": [
-            {"type": "Canvas", "fields": {"sortingOrder": 12, "overrideSorting": True}},
-            {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
-                                                "referenceResolution": [900, 1600], "matchWidthOrHeight": 0.5}},
+            ui_json.canvas(12, override=True),
+            ui_json.scaler(),
             {"type": "GraphicRaycaster"},
             {"type": "CanvasGroup"},
             {"type": DIRECTOR, "fields": {"_canvasGroupList": [ref(".", "CanvasGroup")],
@@ -326,12 +245,8 @@ def onboarding():
     }
 
 
-def write_json(rel, o):
-    path = os.path.join(RES, *rel.split("/"))
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(o, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+def write_json(rel, tree):
+    ui_json.write_json(os.path.join(RES, *rel.split("/")), tree)
 
 
 def main():

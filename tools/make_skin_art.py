@@ -10,8 +10,9 @@ and run the script again.
 import json
 import math
 import os
-import struct
-import zlib
+
+from ui_json import write_json
+from ui_pictures import write_png_rows
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 SHEET = os.path.join(ROOT, "text", "statics", "SkinData_1.json")
@@ -140,13 +141,6 @@ def effects_of(skin_type, grade):
 
 
 # ---------------------------------------------------------------- writing files
-
-def write_json(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
 
 def mesh_template(name, kind, size, material, order, inner=None, points=None):
     s = {"kind": kind, "size": [size, 1, size]}
@@ -321,17 +315,8 @@ def thumbnail(colour, outline, accent, body_spec, boss, halo, size=128):
 
 def write_png(path, image):
     w, h, rows = image
-    raw = b"".join(b"\0" + r for r in rows)
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+    write_png_rows(path, w, h, rows)
 
 
 def main():

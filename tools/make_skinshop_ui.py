@@ -4,69 +4,17 @@ equipped frame, close icon). Run from the repository root."""
 import os
 import sys
 
-REPO = os.getcwd()
-sys.path.insert(0, os.path.join(REPO, "tools"))
-import make_bars_ui as B  # noqa: E402  (picture helpers only)
+import ui_pictures as P
+from ui_json import STRETCH, button, image, inset, node, rect, text
+import ui_json
 
+REPO = os.getcwd()
 RES = os.path.join(REPO, "resources")
 PICS = "Skin/UI"  # resource folder of the pictures written here
 
 
-def rect(amin, amax, pivot, pos, size):
-    return {"anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-STRETCH = rect((0, 0), (1, 1), (.5, .5), (0, 0), (0, 0))
-
-
-def inset(left, right, top, bottom):
-    """Stretched over the parent with margins."""
-    return rect((0, 0), (1, 1), (.5, .5), ((left - right) / 2, (bottom - top) / 2), (-(left + right), -(top + bottom)))
-
-
-def node(name, r, comps=None, children=None, active=True):
-    n = {"name": name}
-    if not active:
-        n["active"] = False
-    n["rect"] = r
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
-
-
-def image(color="#FFFFFFFF", sprite=None, radius=0, raycast=False, preserve=False):
-    f = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        f["sprite"] = {"asset": sprite}
-    if radius:
-        f["cornerRadius"] = radius
-    if preserve:
-        f["preserveAspect"] = True
-    return {"type": "Image", "fields": f}
-
-
-def text(t, size, color="#FFFFFFFF", align="MiddleCenter", bold=True, auto=True, minsize=16):
-    f = {"text": t, "fontSize": size, "bold": bold, "alignment": align, "color": color,
-         "enableWordWrapping": False, "raycastTarget": False}
-    if auto:
-        f.update({"enableAutoSizing": True, "fontSizeMin": minsize, "fontSizeMax": size})
-    return {"type": "Text", "fields": f}
-
-
-def button(target):
-    return {"type": "Button", "fields": {"targetGraphic": {"ref": target, "component": "Image"}}}
-
-
-def write_json(rel, obj):
-    import json
-    path = os.path.join(RES, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(obj, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+def write_json(rel, tree):
+    ui_json.write_json(os.path.join(RES, rel), tree)
 
 
 # ----------------------------------------------------------------------------- pictures
@@ -89,34 +37,28 @@ def rounded_px(w, h, r, inset_px=0.0):
 
 
 def tab(top, bottom, rim):
-    return [(rounded_px(TAB_W, TAB_H, 30), B.hexc(rim)),
-            (rounded_px(TAB_W, TAB_H, 30, 4), B.vgrad(top, bottom))]
+    return [(rounded_px(TAB_W, TAB_H, 30), P.hexc(rim)),
+            (rounded_px(TAB_W, TAB_H, 30, 4), P.vgrad(top, bottom))]
 
 
 def equip_frame():
     outer = rounded_px(TILE_W, TILE_H, 28)
     inner = rounded_px(TILE_W, TILE_H, 28, 7)
-    return [(lambda x, y: outer(x, y) and not inner(x, y), B.hexc("#4ADE80"))]
+    return [(lambda x, y: outer(x, y) and not inner(x, y), P.hexc("#4ADE80"))]
 
 
 def icon_check():
-    tick = B.poly([(.24, .5), (.34, .4), (.45, .52), (.68, .28), (.78, .38), (.45, .72)])
-    return [(B.circle(.5, .5, .46), B.hexc("#15803D")), (B.circle(.5, .5, .40), B.hexc("#4ADE80")),
-            (tick, B.hexc("#FFFFFF"))]
+    tick = P.poly([(.24, .5), (.34, .4), (.45, .52), (.68, .28), (.78, .38), (.45, .72)])
+    return [(P.circle(.5, .5, .46), P.hexc("#15803D")), (P.circle(.5, .5, .40), P.hexc("#4ADE80")),
+            (tick, P.hexc("#FFFFFF"))]
 
 
 def icon_lock():
-    shackle = lambda x, y: B.ring(.5, .4, .16, .25)(x, y) and y <= .46
-    legs = lambda x, y: B.rrect(.25, .38, .34, .5, 0)(x, y) or B.rrect(.66, .38, .75, .5, 0)(x, y)
-    return [(shackle, B.hexc("#CBD5E1")), (legs, B.hexc("#CBD5E1")),
-            (B.rrect(.18, .46, .82, .92, .08), B.hexc("#F1F5F9")),
-            (B.circle(.5, .64, .07), B.hexc("#334155")), (B.rrect(.47, .66, .53, .8, .02), B.hexc("#334155"))]
-
-
-def icon_close():
-    a = B.poly([(.2, .28), (.28, .2), (.8, .72), (.72, .8)])
-    b = B.poly([(.72, .2), (.8, .28), (.28, .8), (.2, .72)])
-    return [(lambda x, y: a(x, y) or b(x, y), B.hexc("#FFFFFF"))]
+    shackle = lambda x, y: P.ring(.5, .4, .16, .25)(x, y) and y <= .46
+    legs = lambda x, y: P.rrect(.25, .38, .34, .5, 0)(x, y) or P.rrect(.66, .38, .75, .5, 0)(x, y)
+    return [(shackle, P.hexc("#CBD5E1")), (legs, P.hexc("#CBD5E1")),
+            (P.rrect(.18, .46, .82, .92, .08), P.hexc("#F1F5F9")),
+            (P.circle(.5, .64, .07), P.hexc("#334155")), (P.rrect(.47, .66, .53, .8, .02), P.hexc("#334155"))]
 
 
 def pictures():
@@ -125,10 +67,10 @@ def pictures():
     tabs = {"TabCommon": ("#5EE08A", "#22A357", "#14804A"), "TabRare": ("#5EB8FF", "#2474E0", "#1A56B0"),
             "TabEpic": ("#C58BFF", "#8B3FE6", "#6A25B8"), "TabOff": ("#34486B", "#27385A", "#1E2B45")}
     for name, (top, bottom, rim) in tabs.items():
-        B.write_png(os.path.join(folder, name + ".png"), TAB_W, TAB_H, B.render(TAB_W, TAB_H, tab(top, bottom, rim), 2))
-    B.write_png(os.path.join(folder, "EquipFrame.png"), TILE_W, TILE_H, B.render(TILE_W, TILE_H, equip_frame(), 2))
-    for name, layers in {"Check": icon_check(), "Lock": icon_lock(), "Close": icon_close()}.items():
-        B.write_png(os.path.join(folder, name + ".png"), 96, 96, B.render(96, 96, layers))
+        P.write_png(os.path.join(folder, name + ".png"), TAB_W, TAB_H, P.render(TAB_W, TAB_H, tab(top, bottom, rim), 2))
+    P.write_png(os.path.join(folder, "EquipFrame.png"), TILE_W, TILE_H, P.render(TILE_W, TILE_H, equip_frame(), 2))
+    for name, layers in {"Check": icon_check(), "Lock": icon_lock(), "Close": P.close_icon()}.items():
+        P.write_png(os.path.join(folder, name + ".png"), 96, 96, P.render(96, 96, layers))
 
 
 # ----------------------------------------------------------------------------- templates
@@ -214,11 +156,7 @@ def shop():
         "_categoryEpicSprite": {"asset": PICS + "/TabEpic"}, "_categoryDeactiveSprite": {"asset": PICS + "/TabOff"}}}
     return {"name": "SkinShopView", "layer": "UI", "rect": rect((0, 0), (0, 0), (.5, .5), (0, 0), (900, 1600)),
             # Above the lobby's bars and below the top bar, whose counters stay in view.
-            "components": [{"type": "Canvas", "fields": {"sortingOrder": 11}},
-                           {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
-                                                               "referenceResolution": [900, 1600],
-                                                               "matchWidthOrHeight": 0.5}},
-                           {"type": "GraphicRaycaster"}, comp],
+            "components": [ui_json.canvas(11), ui_json.scaler(), {"type": "GraphicRaycaster"}, comp],
             "children": [node("IMG_Dim", STRETCH, [image("#111B2DFF", raycast=True)]),
                          node("SafeArea", STRETCH, [{"type": "SafeArea"}], [title, back] + tabs + [scroll, rv])]}
 

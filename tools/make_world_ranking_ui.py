@@ -4,22 +4,19 @@ its pictures (resources/UI/WorldRanking/*.png).
 
     python3 tools/make_world_ranking_ui.py      # from the repository root
 
-Standard library only; the drawing helpers are the lobby bars' (tools/make_bars_ui.py). Every
-output is rewritten. Layout: portrait 900 x 1600; the popup sits below the top bar (its counters
-stay visible for the reward fly-ins) and above the middle bar.
+Standard library only; the drawing helpers are tools/ui_pictures.py, the template pieces
+tools/ui_json.py. Every output is rewritten. Layout: portrait 900 x 1600; the popup sits below
+the top bar (its counters stay visible for the reward fly-ins) and above the middle bar.
 """
-import importlib.util
-import json
 import os
+
+import ui_json
+from ui_json import STRETCH as FULL, button, centre, image, obj, rect, ref, top, write_json
+from ui_json import caption as text
+from ui_pictures import circle, close_icon, hexc, hgrad, minus, poly, render, ring, rrect, vgrad, write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.join(HERE, "..")
-_spec = importlib.util.spec_from_file_location("bars", os.path.join(REPO, "tools", "make_bars_ui.py"))
-bars = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(bars)
-write_png, render, hexc, rrect, circle, ring, star, poly, minus = (
-    bars.write_png, bars.render, bars.hexc, bars.rrect, bars.circle, bars.ring, bars.star, bars.poly, bars.minus)
-
 RES = os.path.join(REPO, "resources")
 PICS = "UI/WorldRanking"
 VIEW = "Ashgrove::WorldRanking::UI::"
@@ -28,16 +25,6 @@ NODE_W, NODE_H = 720, 92
 BTN_W, BTN_H = 380, 104
 
 # ----------------------------------------------------------------------------- pictures
-
-
-def vgrad(top, bottom):
-    t, b = hexc(top), hexc(bottom)
-    return lambda x, y: tuple(int(t[k] + (b[k] - t[k]) * y) for k in range(4))
-
-
-def hgrad(left, right):
-    l, r = hexc(left), hexc(right)
-    return lambda x, y: tuple(int(l[k] + (r[k] - l[k]) * x) for k in range(4))
 
 
 def node_bg():
@@ -76,12 +63,6 @@ def dots():
     return [(dot(cy), (255, 255, 255, 200)) for cy in (.14, .5, .86)]
 
 
-def close_icon():
-    bar1 = poly([(.2, .28), (.28, .2), (.8, .72), (.72, .8)])
-    bar2 = poly([(.72, .2), (.8, .28), (.28, .8), (.2, .72)])
-    return [(lambda x, y: bar1(x, y) or bar2(x, y), (255, 255, 255, 255))]
-
-
 PICTURES = {
     "RankerBG": (NODE_W // 2, NODE_H // 2, node_bg, 2),
     "RankerPlayerBG": (NODE_W // 2, NODE_H // 2, player_bg, 2),
@@ -95,59 +76,6 @@ PICTURES = {
 }
 
 # ----------------------------------------------------------------------------- templates
-
-
-def rect(amin, amax, pivot, pos, size):
-    return {"anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def top(pos, size, pivot=(.5, 1)):
-    return rect((.5, 1), (.5, 1), pivot, pos, size)
-
-
-def centre(pos, size):
-    return rect((.5, .5), (.5, .5), (.5, .5), pos, size)
-
-
-FULL = rect((0, 0), (1, 1), (.5, .5), (0, 0), (0, 0))
-
-
-def obj(name, r, components=(), children=(), active=True):
-    o = {"name": name, "layer": "UI", "rect": r}
-    if not active:
-        o["active"] = False
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def image(color="#FFFFFFFF", sprite=None, radius=0, raycast=False, preserve=False):
-    f = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        f["sprite"] = {"asset": sprite}
-    if radius:
-        f["cornerRadius"] = radius
-    if preserve:
-        f["preserveAspect"] = True
-    return {"type": "Image", "fields": f}
-
-
-def text(t, size, align="MiddleCenter", color="#FFFFFFFF", bold=True, auto=None):
-    f = {"text": t, "fontSize": size, "bold": bold, "alignment": align, "color": color,
-         "enableWordWrapping": False, "raycastTarget": False}
-    if auto:
-        f.update({"enableAutoSizing": True, "fontSizeMin": auto, "fontSizeMax": size})
-    return {"type": "Text", "fields": f}
-
-
-def ref(path, component=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    return r
 
 
 def animator(states, default):
@@ -281,7 +209,7 @@ def reward_board():
             obj("Amount", top((42, -95), (170, 80), (.5, .5)), [text("-", 52, "MiddleLeft", auto=26)])]),
         obj("Claim", top((0, -256), (BTN_W, BTN_H)), [
             image(sprite=PICS + "/ClaimBG", raycast=True),
-            {"type": "Button", "fields": {"targetGraphic": ref(base + "/Claim", "Image")}},
+            button(base + "/Claim"),
             animator([state("Idle", 1.0, True), state("Rewardable", 0.8, True)], "Idle"),
             pose([{"state": "Rewardable", "pulse": 0.05}])], [
             obj("Label", FULL, [text("CLAIM", 44)])]),
@@ -293,9 +221,8 @@ def view():
         "name": "WorldRankingView", "layer": "UI",
         "rect": rect((0, 0), (0, 0), (.5, .5), (450, 800), (900, 1600)),
         "components": [
-            {"type": "Canvas", "fields": {"sortingOrder": 11, "overrideSorting": True}},
-            {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
-                                                "referenceResolution": [900, 1600], "matchWidthOrHeight": 0.5}},
+            ui_json.canvas(11, override=True),
+            ui_json.scaler(),
             {"type": "GraphicRaycaster"},
             {"type": "CanvasGroup", "fields": {"interactable": False, "blocksRaycasts": False}},
             animator([state("Show", 0.3), state("Hide", 0.2)], "Show"),
@@ -324,7 +251,7 @@ def view():
                         [text("Every point you score counts", 26, color="#FFFFFFA0", bold=False)]),
                     obj("BTN_Close", top((350, -30), (88, 88)), [
                         image("#E63946FF", radius=44, raycast=True),
-                        {"type": "Button", "fields": {"targetGraphic": ref("SafeArea/Panel/BTN_Close", "Image")}}], [
+                        button("SafeArea/Panel/BTN_Close")], [
                         obj("Icon", centre((0, 0), (52, 52)), [image(sprite=PICS + "/Close")])]),
                     leader_board(),
                     reward_board(),
@@ -338,10 +265,7 @@ def main():
     os.makedirs(os.path.join(RES, *PICS.split("/")), exist_ok=True)
     for name, (w, h, fn, ss) in PICTURES.items():
         write_png(os.path.join(RES, *PICS.split("/"), name + ".png"), w, h, render(w, h, fn(), ss=ss))
-    os.makedirs(os.path.join(RES, "WorldRanking"), exist_ok=True)
-    with open(os.path.join(RES, "WorldRanking", "WorldRankingView.json"), "w", encoding="utf-8") as f:
-        json.dump(view(), f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_json(os.path.join(RES, "WorldRanking", "WorldRankingView.json"), view())
 
 
 if __name__ == "__main__":
