@@ -449,7 +449,8 @@ def upgrade_group():
     kids = []
     for k, (kind, icon, title) in enumerate(UPGRADES):
         kids.append({"instance": "UI/UpgradeButton", "name": "UpgradeButton_" + kind,
-                     "rect": rect((.5, 0), (.5, 0), (.5, 0), ((k - 1) * step, 0), (UPGRADE_W, UPGRADE_H)),
+                     # Centre pivot: the instance's children are placed against the template's own pivot.
+                     "rect": rect((.5, 0), (.5, 0), (.5, .5), ((k - 1) * step, UPGRADE_H // 2), (UPGRADE_W, UPGRADE_H)),
                      "overrides": {".": {"Ashgrove::UpgradeButton": {"_type": kind}},
                                    "Main/Icon": {"Image": {"sprite": {"asset": ICONS + "/" + icon}}},
                                    "Main/Title": {"Text": {"text": title}}}})
