@@ -100,6 +100,8 @@ void RewardBoardView::RegistReddotAction(std::function<void(bool)> action) {
 }
 
 void RewardBoardView::OnPressButton() {
+    SoundManager* sound = SoundManager::Instance();
+    if (sound) sound->PlayButtonClick();
     // Only what the board offers and only while it can be claimed: a press that arrives after
     // the rank changed (or twice before the refresh) pays nothing.
     bool rewardable = false;
@@ -108,10 +110,9 @@ void RewardBoardView::OnPressButton() {
         Refresh();
         return;
     }
-    SoundManager* sound = SoundManager::Instance();
-    if (sound) sound->PlayButtonClick();
     PlayState(_btnAnimator, ANI_BTN_REWARDABLE);
     const engine::Vector3 from = _mark_SpreadHUD ? _mark_SpreadHUD->position() : transform()->position();
+    // Gems fly into the gem counter, coins into the coin counter.
     if (data->reward_type == REWARD_TYPE_GEM) {
         JamHUD::SetSpreadPoint(from);
         UserData::SetJamCoin(UserData::JamCoin() + data->reward_value);
