@@ -50,10 +50,9 @@ void Boss::OnInit(int /*stage*/, std::shared_ptr<Skin::SkinItem> skinItem, int l
                   const std::vector<engine::Ref<Transform>>& fieldMovePoints, float lineMoveDuration) {
     _skinItem = std::move(skinItem);
     _transformationLevel = 0;
-    if (_skinItem) {
-        RefreshSkin();
-        SetFX();
-    }
+    // Without a skin both only log that none is set.
+    RefreshSkin();
+    SetFX();
     gameObject()->SetActive(true);
     EnableCollider(Head(), false);
     _level = level;

@@ -35,7 +35,7 @@ const bool g_registered = engine::RegisterComponentType<IngameManager_SeasonEven
 
 bool IsEventMode(EGameMode mode) { return mode == EGameMode::Snack || mode == EGameMode::Christmas; }
 
-void LogPhase(int oneBased) { Debug::Log(engine::Format("[{0}] {1} 페이즈", "IngameManager", oneBased)); }
+void LogPhase(int oneBased) { Debug::Log(engine::Format("{0} 페이즈", oneBased)); }
 }  // namespace
 
 void IngameManager_SeasonEvent::Reflect(engine::FieldVisitor& v) {

@@ -176,10 +176,9 @@ void Player::Init(std::function<void()> onDie) {
         Transform* tail = _snakeParts[n - 1]->transform();
         tail->SetPositionAndRotation(second->position() - second->forward() * _bodyDistance, second->rotation());
     }
-    if (_skinItem) {
-        RefreshSkin();
-        SetFX();
-    }
+    // Without a skin both only log that none is set.
+    RefreshSkin();
+    SetFX();
     ApplyAbillity();
 }
 

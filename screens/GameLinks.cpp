@@ -1,5 +1,6 @@
 #include "screens/GameLinks.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,8 @@ void InstallGameLinks() {
 
     // The event match's player, for the item counters of the event HUD.
     using ECurrencyType = SeasonEvent::ECurrencyType;
-    UI::LobbyLinks::GetEventItemCount = [](ECurrencyType type) {
+    UI::LobbyLinks::GetEventItemCount = [](ECurrencyType type) -> std::optional<int> {
+        if (!IngameManager::Instance()) return std::nullopt;
         Player* p = EventPlayer();
         return p ? p->GetGetEventItemCount(type) : 0;
     };

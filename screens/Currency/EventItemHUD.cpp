@@ -1,5 +1,7 @@
 #include "screens/Currency/EventItemHUD.h"
 
+#include <optional>
+
 #include <typeindex>
 
 #include "engine/core/Log.h"
@@ -21,11 +23,13 @@ void EventItemHUD::Reflect(engine::FieldVisitor& v) {
 }
 
 int EventItemHUD::GetCurrencyValue_FromUserData() {
-    if (!LobbyLinks::GetEventItemCount) {
+    const std::optional<int> count =
+        LobbyLinks::GetEventItemCount ? LobbyLinks::GetEventItemCount(_currencyType) : std::nullopt;
+    if (!count) {
         engine::Debug::Log("LevelManager.Instance가 없습니다.");
         return 0;
     }
-    return LobbyLinks::GetEventItemCount(_currencyType);
+    return *count;
 }
 
 std::string EventItemHUD::ValueToString(int value) { return CurrencyValueText(value); }

@@ -65,8 +65,9 @@ struct LobbyLinks {
         SetSnackOnboardingCloseInfo;
 
     // The event match's player: items of a kind collected in this match, its listener, and its
-    // head on the HUD's canvas. Unset GetEventItemCount means there is no match manager.
-    static inline std::function<int(ECurrencyType)> GetEventItemCount;
+    // head on the HUD's canvas. GetEventItemCount answers none (or is unset) without a match
+    // manager, and 0 for a match without an event player.
+    static inline std::function<std::optional<int>(ECurrencyType)> GetEventItemCount;
     static inline std::function<Token(ECurrencyType, std::function<void(int)>)> RegistOnGetEventItem;
     static inline std::function<void(ECurrencyType, Token)> UnregistOnGetEventItem;
     static inline std::function<engine::Vector3()> GetPlayerHeadScreenPos;

@@ -168,7 +168,7 @@ TEST_F(EventSceneTest, ASnackMatchFromTheLobbyToItsResultsAndBack) {
     EXPECT_EQ(match->EventMode(), EGameMode::Snack);
     EXPECT_EQ(Ashgrove::GameStateManager::State(), EGameState::Ready);
     EXPECT_EQ(match->Enemys().size(), 12u);
-    EXPECT_TRUE(Logged("[IngameManager] 1 페이즈"));
+    EXPECT_TRUE(Logged("1 페이즈"));
     EXPECT_FLOAT_EQ(match->InterstitialInterval(), 90.0f);
     Shot("event_countdown.png");
 

@@ -62,7 +62,7 @@ TEST_F(MatchEventTest, TheOpeningFadesInCountsDownStartsAndCompletesTheHudAfterS
     EXPECT_EQ(event->Phase(), 0);
     EXPECT_FLOAT_EQ(event->PhaseTime(), 30.0f);
     EXPECT_FLOAT_EQ(event->EventSpawnTimer(), -10.0f);
-    EXPECT_TRUE(Logged("[IngameManager] 1 페이즈"));
+    EXPECT_TRUE(Logged("1 페이즈"));
 
     // The countdown comes when the screen is clear; the match waits for its end.
     fadeDone();
@@ -181,9 +181,9 @@ TEST_F(MatchEventTest, PhasesRunTheirOwnLengthThenTheLastOneRepeats) {
         EXPECT_EQ(event->GrowLevel(), s.growLevel);
         EXPECT_EQ(event->RespawnLevelRange(), s.respawnRange);
     }
-    EXPECT_EQ(CountLogged("[IngameManager] 2 페이즈"), 1);
+    EXPECT_EQ(CountLogged("2 페이즈"), 1);
     // The last phase's 90 s keep cycling: at 180 s and 270 s of play.
-    EXPECT_EQ(CountLogged("[IngameManager] 3 페이즈"), 3);
+    EXPECT_EQ(CountLogged("3 페이즈"), 3);
     EXPECT_FLOAT_EQ(event->PhaseTime(), 90.0f);
 }
 
@@ -212,7 +212,7 @@ TEST_F(MatchEventTest, ListsShorterThanThePhasesReadTheirLastEntryAndNoPhasesMea
     EXPECT_TRUE(Logged("IngameManager: EventModeData _phasePlayTime이 비어 있어 한 페이즈로 진행합니다."));
     Seconds(300);
     EXPECT_EQ(event->Phase(), 0);
-    EXPECT_EQ(CountLogged("[IngameManager] 1 페이즈"), 1);
+    EXPECT_EQ(CountLogged("1 페이즈"), 1);
 }
 
 TEST_F(MatchEventTest, CollectiblesComeTenSecondsLaterThanTheirIntervalThenOnIt) {

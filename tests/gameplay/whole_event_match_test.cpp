@@ -99,7 +99,7 @@ TEST_F(WholeEventMatchTest, TheSnackIntroductionLeadsToAnEventMatchItsResultsAnd
     PrepareRecord();
     const std::string script = std::string("until-line Ready 20\nseconds 2\npress ") + kEntry +
                                "\n"
-                               "until-line \"[IngameManager] 1 페이즈\" 10\nuntil-line Playing 10\n"
+                               "until-line \"1 페이즈\" 10\nuntil-line Playing 10\n"
                                "seconds 20\nscreenshot shots/event_match.png\n"
                                "until-log \"" + kEnd + "\" 900\n"
                                "seconds 6\nscreenshot shots/event_result.png\n"
@@ -110,8 +110,8 @@ TEST_F(WholeEventMatchTest, TheSnackIntroductionLeadsToAnEventMatchItsResultsAnd
 
     EXPECT_EQ(Count(log, "\nPlaying\n"), 1u);
     EXPECT_EQ(Count(log, kEnd), 1u);
-    EXPECT_EQ(Count(log, "[IngameManager] 1 페이즈"), 1u);
-    EXPECT_LT(log.find("[IngameManager] 1 페이즈"), log.find("\nPlaying\n"));
+    EXPECT_EQ(Count(log, "1 페이즈"), 1u);
+    EXPECT_LT(log.find("1 페이즈"), log.find("\nPlaying\n"));
     EXPECT_EQ(log.find("[E]"), std::string::npos) << log;
     for (const char* shot : {"event_match.png", "event_result.png"}) EXPECT_TRUE(fs::exists(dir / "data" / "shots" / shot));
 
