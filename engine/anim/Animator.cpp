@@ -135,7 +135,7 @@ int Animator::StringToHash(const std::string& name) {
 }
 
 void Animator::OnEnable() {
-    // Re-enabling starts over unless asked to keep the state (as the original engine does).
+    // Re-enabling starts over unless asked to keep the state.
     if (!keepAnimatorStateOnDisable) prepared_ = false;
     Enlist(g_animators, this, slot_);
 }
@@ -327,7 +327,7 @@ bool Animator::ConditionHolds(const AnimatorConditionDef& c) const {
 
 bool Animator::TryTransitions(double n0, double n1) {
     const AnimatorStateDef& cur = states[static_cast<size_t>(current_)];
-    // Any-state transitions are looked at first, as in the original.
+    // Any-state transitions are looked at first.
     for (int pass = 0; pass < 2; ++pass) {
         for (auto& t : transitions) {
             const bool any = IsAnyState(t.from);
@@ -498,7 +498,7 @@ bool Animation::Play(const std::string& n) {
     }
     for (auto& s : states_)
         if (&s != target) s.enabled = false, s.time = 0;
-    // Playing a clip that already plays keeps its time, as the original does.
+    // Playing a clip that already plays keeps its time.
     if (!target->enabled) target->time = 0;
     target->enabled = true;
     ++serial_;

@@ -104,7 +104,7 @@ public:
     void ResetTrigger(int hash);
 
     // Switches at once. With the default normalisedTime, a state that is already playing keeps
-    // its time (as the original engine does); pass 0 to restart it.
+    // its time; pass 0 to restart it.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
     void Play(const std::string& stateName, int layer = -1, float normalizedTime = kKeepTime);
     void Play(int stateHash, int layer = -1, float normalizedTime = kKeepTime);

@@ -1,7 +1,7 @@
 #pragma once
 // Materials: a colour and named float, colour and texture properties ("_Color", "_OutlineWidth",
 // "_OutlineColor", "_BumpMap", ...). A shared material is an asset; a renderer's `material()`
-// makes its own copy on first use, as the original engine does.
+// makes its own copy on first use, so changing it never touches the shared asset.
 #include <algorithm>
 #include <memory>
 #include <string>

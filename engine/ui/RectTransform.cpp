@@ -129,7 +129,7 @@ void RectTransform::SetAnchors(const Vector2& mn, const Vector2& mx) {
     Apply();
 }
 void RectTransform::SetPivot(const Vector2& v) {
-    // As the original: changing the pivot keeps the anchored position, so the rect moves.
+    // Changing the pivot keeps the anchored position, so the rect moves (templates rely on it).
     pivot_ = v;
     Apply();
     ++rectVersion_;

@@ -80,7 +80,7 @@ private:
 };
 
 // Helpers for screen-space (overlay) canvases, where world space is screen pixels with the origin
-// at the bottom left. The camera argument of the original API is not needed here.
+// at the bottom left; no camera is needed for them.
 class RectTransformUtility {
 public:
     static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,

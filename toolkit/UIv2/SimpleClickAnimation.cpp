@@ -13,7 +13,7 @@ const bool g_enums = engine::RegisterEnumNames<SimpleClickAnimation::EAnimationS
     {{"Bounce", SimpleClickAnimation::EAnimationStyle::Bounce}});
 }
 
-// Key weights of the original curve are not applied by our curves, so they are left out.
+// Our curves do not apply key weights, so the curve carries none.
 const std::vector<engine::Keyframe> SimpleClickAnimation::BasicCurve = {
     {0.0f, 1.0f, 1.485121f, 1.485121f},
     {0.2984212f, 1.200003f, 0.01557483f, 0.01557483f},

@@ -117,8 +117,8 @@ void FrameHelper::DrawOverlay() {
     const engine::Rect safe = engine::Screen::safeArea();
     float top = 15;
     if (safe.height < H) top += H - (safe.y + safe.height);
-    // The labels are 0.1 W wide as laid out, but their text runs on past that box as it does
-    // in the original overlay; debug labels clip, so the box reaches to the screen's edge.
+    // The labels are 0.1 W wide as laid out, but their text is meant to run on past that box;
+    // debug labels clip, so the box reaches to the screen's edge.
     const float width = std::max(0.1f * W, W - 15);
     const float height = 0.02f * H;
     engine::TextStyle style;

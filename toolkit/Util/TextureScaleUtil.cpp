@@ -73,7 +73,7 @@ void RunBand(Job& job, int start, int end) {
     else PointScale(job, start, end);
 }
 
-// One scaling at a time, as callers of the original tool expect.
+// One scaling at a time: each one already spreads its bands over the worker threads.
 std::mutex g_oneAtATime;
 
 }  // namespace
