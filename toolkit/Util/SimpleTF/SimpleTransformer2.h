@@ -112,7 +112,6 @@ private:
 
     bool _initedSet = false;
     // By the key text itself, so that two different keys can never share a pose.
-    // Keyed by the key text itself, so two keys with the same hash code stay two entries.
     std::unordered_map<std::string, engine::Ref<SimpleTransformInfo>> _infoSet;
     std::unordered_map<std::string, engine::AnimationCurve> _curveSet;
 };
