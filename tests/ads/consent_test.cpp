@@ -26,9 +26,11 @@ protected:
         std::ifstream in(In(platform::analytics::kJournalFileName));
         for (std::string line; std::getline(in, line);) {
             const Json j = Json::parse(line);
-            if (j["call"] != "FunnelEventHandler_GameAnalytics.SendFunnelEvent") continue;
+            if (j["service"] != "GameAnalytics" || j["call"] != "NewDesignEvent") continue;
             for (int v = 0; v < 20; ++v)
-                if (j["params"]["eventLog"] == UMPHelper::ToString(static_cast<UMPHelper::EFunnelType>(v))) out.push_back(v);
+                if (j["params"]["eventId"] ==
+                    std::string("Normal:") + UMPHelper::ToString(static_cast<UMPHelper::EFunnelType>(v)) + ":Start")
+                    out.push_back(v);
         }
         return out;
     }

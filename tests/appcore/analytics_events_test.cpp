@@ -282,7 +282,7 @@ TEST_F(AnalyticsEventsTest, MatchValuesReadZeroAndNoEventIsLiveWithoutTheirSourc
 TEST_F(AnalyticsEventsTest, StageEventsReportTheStageOfTheProgressRecord) {
     AnalyticsHelper::SendStageEventStart();
     AnalyticsHelper::SendStageEventClear();
-    for (const char* svc : {"GameAnalytics", "Firebase", "Adjust", "Funnel", "ByteBrew"}) {
+    for (const char* svc : {"Firebase", "Adjust", "ByteBrew"}) {
         SCOPED_TRACE(svc);
         const std::string handler = std::string("StageEventHandler_") + svc;
         const auto starts = Calls(handler + ".StartStage");
@@ -292,6 +292,12 @@ TEST_F(AnalyticsEventsTest, StageEventsReportTheStageOfTheProgressRecord) {
         EXPECT_EQ(starts[0]["params"].dump(), R"({"stageId":7})");
         EXPECT_EQ(clears[0]["params"].dump(), R"({"stageId":7,"score":0})");
     }
+    // GameAnalytics takes the stage as its progression; stage 7 lies past the stage funnel.
+    std::vector<std::string> progression;
+    for (const auto& j : Calls("NewProgressionEvent")) progression.push_back(j["params"].dump());
+    EXPECT_EQ(progression, (std::vector<std::string>{R"({"status":"Start","progression01":"stage_7"})",
+                                                     R"({"status":"Complete","progression01":"stage_7","score":0})"}));
+    EXPECT_TRUE(Calls("NewDesignEvent").empty());
 
     // Sources are read at the call: after the stage advanced, the clear events carry the new one.
     UserData::Stage = 8;
@@ -317,11 +323,13 @@ TEST_F(AnalyticsEventsTest, DesignEventIsTheModeAndSubCategoryNames) {
          R"({"category":"4","eventName":"PC"})"},
     };
     for (const auto& c : cases) c.send();
-    for (const char* svc : {"GameAnalytics", "ByteBrew"}) {
-        const auto calls = Calls(std::string("DesignEventHandler_") + svc + ".SendEvent");
-        ASSERT_EQ(calls.size(), std::size(cases)) << svc;
-        for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i]["params"].dump(), cases[i].params) << svc;
-    }
+    const auto calls = Calls("DesignEventHandler_ByteBrew.SendEvent");
+    ASSERT_EQ(calls.size(), std::size(cases));
+    for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i]["params"].dump(), cases[i].params);
+    // GameAnalytics takes them as "category:eventName".
+    std::vector<std::string> ids;
+    for (const auto& j : Calls("NewDesignEvent")) ids.push_back(j["params"]["eventId"]);
+    EXPECT_EQ(ids, (std::vector<std::string>{"Snack:RVVC", "Main:ISVC", "Christmas:PC", "4:PC"}));
 }
 
 TEST_F(AnalyticsEventsTest, PlayTimesAreWholeSecondsTowardZero) {

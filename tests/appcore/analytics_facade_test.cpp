@@ -49,11 +49,17 @@ protected:
         for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
         return out;
     }
-    // The handler calls only ("<handler class>.<operation>"), in journal order.
+    // The handler calls only ("<handler class>.<operation>", or "GameAnalytics.<event call>" for
+    // the events the GameAnalytics handlers send), in journal order.
     std::vector<std::string> HandlerCalls() const {
         std::vector<std::string> out;
-        for (const auto& j : Journal())
-            if (j["call"].get<std::string>().find("Handler_") != std::string::npos) out.push_back(j["call"]);
+        for (const auto& j : Journal()) {
+            const std::string call = j["call"];
+            if (call.find("Handler_") != std::string::npos)
+                out.push_back(call);
+            else if (j["service"] == "GameAnalytics" && call.rfind("New", 0) == 0)
+                out.push_back("GameAnalytics." + call);
+        }
         return out;
     }
     std::vector<Json> Calls(const std::string& call) const {
@@ -152,40 +158,40 @@ TEST_F(AnalyticsFacadeTest, EachDelegatorReachesItsServicesInTheFixedOrder) {
     } cases[] = {
         {"stage",
          [] { AnalyticsSender::StageEvent().StartStage(3); },
-         {"StageEventHandler_GameAnalytics.StartStage", "StageEventHandler_Firebase.StartStage",
-          "StageEventHandler_Adjust.StartStage", "StageEventHandler_Funnel.StartStage",
+         {"GameAnalytics.NewProgressionEvent", "StageEventHandler_Firebase.StartStage",
+          "StageEventHandler_Adjust.StartStage", "GameAnalytics.NewDesignEvent",  // the stage funnel
           "StageEventHandler_ByteBrew.StartStage"}},
         {"interstitial",
          [] { AnalyticsSender::AdsInterstitialEvent().Show("p"); },
-         {"InterstitialEventHandler_GameAnalytics.Show", "InterstitialEventHandler_Firebase.Show",
+         {"GameAnalytics.NewAdEvent", "InterstitialEventHandler_Firebase.Show",
           "InterstitialEventHandler_Adjust.Show", "InterstitialEventHandler_ByteBrew.Show"}},
         {"rewarded",
          [] { AnalyticsSender::AdsRewardedVideoEvent().Complete("p"); },
-         {"RewardedEventHandler_GameAnalytics.Complete", "RewardedEventHandler_Firebase.Complete",
+         {"GameAnalytics.NewAdEvent", "RewardedEventHandler_Firebase.Complete",
           "RewardedEventHandler_Adjust.Complete", "RewardedEventHandler_ByteBrew.Complete"}},
         {"banner",
          [] { AnalyticsSender::AdsBannerEvent().Click("unit"); },
-         {"BannerEventHandler_GameAnalytics.Click", "BannerEventHandler_Firebase.Click",
+         {"GameAnalytics.NewAdEvent", "BannerEventHandler_Firebase.Click",
           "BannerEventHandler_Adjust.Click", "BannerEventHandler_ByteBrew.Click"}},
         {"native",
          [] { AnalyticsSender::NativeAdEvent().Loaded("p"); },
-         {"NativeAdEventHandler_GameAnalytics.Loaded", "NativeAdEventHandler_Firebase.Loaded"}},
+         {"GameAnalytics.NewDesignEvent", "NativeAdEventHandler_Firebase.Loaded"}},
         {"resource",
          [] { AnalyticsSender::ResourceEvent().Sink("", 10, "", ""); },
-         {"ResourceEventHandler_GameAnalytics.Sink", "ResourceEventHandler_Firebase.Sink",
+         {"GameAnalytics.NewResourceEvent", "ResourceEventHandler_Firebase.Sink",
           "ResourceEventHandler_ByteBrew.Sink"}},
         {"funnel",
          [] {
              AnalyticsSender::FunnelEvent().SendFunnelEvent(Handlers::EFunnelCategory::Normal,
                                                             Handlers::EFunnelAction::Start, "consent");
          },
-         {"FunnelEventHandler_GameAnalytics.SendFunnelEvent", "FunnelEventHandler_ByteBrew.SendFunnelEvent"}},
+         {"GameAnalytics.NewDesignEvent", "FunnelEventHandler_ByteBrew.SendFunnelEvent"}},
         {"custom",
          [] { AnalyticsSender::CustomEvent().Send("invalid_ver"); },
          {"CustomEventHandler_Firebase.SendCustomEvent", "CustomEventHandler_ByteBrew.SendCustomEvent"}},
         {"design",
          [] { AnalyticsSender::DesignEvent().SendEvent("Main", "ISVC"); },
-         {"DesignEventHandler_GameAnalytics.SendEvent", "DesignEventHandler_ByteBrew.SendEvent"}},
+         {"GameAnalytics.NewDesignEvent", "DesignEventHandler_ByteBrew.SendEvent"}},
         {"notification",
          [] { AnalyticsSender::MobileNotificationEvent().Send("open", "daily"); },
          {"MobileNotificationEventHandler_Firebase.Send"}},
@@ -205,7 +211,10 @@ TEST_F(AnalyticsFacadeTest, EachDelegatorReachesItsServicesInTheFixedOrder) {
     const auto funnel = Calls("FunnelEventHandler_ByteBrew.SendFunnelEvent");
     ASSERT_EQ(funnel.size(), 1u);
     EXPECT_EQ(funnel[0]["params"].dump(), R"({"category":"Normal","action":"Start","eventLog":"consent"})");
-    EXPECT_EQ(Calls("StageEventHandler_Funnel.StartStage")[0]["service"], "GameAnalytics");
+    const auto designs = Calls("NewDesignEvent");
+    ASSERT_FALSE(designs.empty());
+    EXPECT_EQ(designs[0]["service"], "GameAnalytics");
+    EXPECT_EQ(designs[0]["params"]["eventId"], "Tutorial:Level003:Start");
 }
 
 TEST_F(AnalyticsFacadeTest, ErrorPartsFormsReachEveryHandlerAsOneErrorRecord) {
@@ -225,7 +234,7 @@ TEST_F(AnalyticsFacadeTest, ErrorPartsFormsReachEveryHandlerAsOneErrorRecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.op);
-        for (const char* svc : {"GameAnalytics", "Firebase", "Adjust", "ByteBrew"}) {
+        for (const char* svc : {"Firebase", "Adjust", "ByteBrew"}) {
             const auto got = Calls(std::string("InterstitialEventHandler_") + svc + "." + c.op);
             ASSERT_EQ(got.size(), 1u) << svc;
             EXPECT_EQ(got[0]["params"]["placement"], "levelend");
@@ -233,6 +242,14 @@ TEST_F(AnalyticsFacadeTest, ErrorPartsFormsReachEveryHandlerAsOneErrorRecord) {
             EXPECT_FALSE(got[0]["params"].contains("isFirst"));  // failures carry no first-show flag
         }
     }
+    // GameAnalytics takes each as one FailedShow with the error the record maps to.
+    std::vector<std::string> gaErrors;
+    for (const auto& j : Calls("NewAdEvent")) {
+        EXPECT_EQ(j["params"]["adAction"], "FailedShow");
+        EXPECT_EQ(j["params"]["adPlacement"], "levelend");
+        gaErrors.push_back(j["params"]["adError"]);
+    }
+    EXPECT_EQ(gaErrors, (std::vector<std::string>{"Unknown", "Unknown", "Unknown"}));
 }
 
 // --- readiness ---------------------------------------------------------------------------
@@ -245,7 +262,7 @@ TEST_F(AnalyticsFacadeTest, ServiceNotReadyDropsTheEventAndNeverReplaysIt) {
         Logged("[Korvane.AnalyticsV2.CustomEventHandler_Firebase.SendCustomEvent] dropped, Firebase is not ready"));
 
     AnalyticsSender::DesignEvent().SendEvent("Main", "PC");
-    EXPECT_EQ(HandlerCalls(), std::vector<std::string>{"DesignEventHandler_GameAnalytics.SendEvent"});
+    EXPECT_EQ(HandlerCalls(), std::vector<std::string>{"GameAnalytics.NewDesignEvent"});
 
     pa::SetReady(pa::Service::ByteBrew, true);
     custom.Send("late");
@@ -427,7 +444,6 @@ TEST_F(AnalyticsFacadeTest, FirstShowFlagsClearPerAdKindOnItsFirstShow) {
     EXPECT_FALSE(isFirst("InterstitialEventHandler_Firebase.Click", 0));
     EXPECT_TRUE(isFirst("RewardedEventHandler_Firebase.Load", 0));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("av2_reh_if"));
-    EXPECT_FALSE(Calls("InterstitialEventHandler_GameAnalytics.Load")[0]["params"].contains("isFirst"));
 
     // A show while Firebase is not ready sends nothing there and still clears that kind's flag.
     pa::SetReady(pa::Service::Firebase, false);

@@ -129,15 +129,16 @@ protected:
     static void EventInterval(const std::string& value) {
         Sheet("RemoteConfig", R"([{"key":"string"},{"key":"IS_EVT_INTERVAL","value":")" + value + "\"}]");
     }
-    // "category eventName" of every design event the analytics journal holds (one service).
+    // The ids of every GameAnalytics design event in the analytics journal ("category:eventName").
     std::vector<std::string> DesignEvents() const {
         std::vector<std::string> out;
         std::ifstream in(In(pa::kJournalFileName));
         for (std::string line; std::getline(in, line);) {
             auto j = nlohmann::ordered_json::parse(line, nullptr, false);
-            if (j.is_discarded() || j.value("call", "") != "DesignEventHandler_GameAnalytics.SendEvent") continue;
-            const auto& p = j["params"];
-            out.push_back(p.value("category", "") + " " + p.value("eventName", ""));
+            if (j.is_discarded() || j.value("service", "") != "GameAnalytics" ||
+                j.value("call", "") != "NewDesignEvent")
+                continue;
+            out.push_back(j["params"].value("eventId", ""));
         }
         return out;
     }

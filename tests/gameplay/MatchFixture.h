@@ -283,7 +283,8 @@ protected:
     Ashgrove::EGameState State() const { return Ashgrove::GameStateManager::State(); }
     FakeView* View() { return static_cast<FakeView*>(manager->MainView()); }
 
-    // "call eventName" of every analytics journal line, in order.
+    // "call eventName" of every Firebase handler line and "GameAnalytics.call eventId|status" of
+    // every GameAnalytics event, in order.
     std::vector<std::string> Analytics() const {
         std::vector<std::string> out;
         std::ifstream in(In(pa::kJournalFileName));
@@ -291,12 +292,19 @@ protected:
             auto j = nlohmann::ordered_json::parse(line, nullptr, false);
             if (j.is_discarded()) continue;
             std::string call = j.value("call", "");
+            const bool gaEvent = j.value("service", "") == "GameAnalytics" && call.rfind("New", 0) == 0;
             // One service of each kind is enough.
-            if (call.find("Handler_Firebase") == std::string::npos && call.find("Handler_GameAnalytics") == std::string::npos)
-                continue;
+            if (call.find("Handler_Firebase") == std::string::npos && !gaEvent) continue;
+            if (gaEvent) call = "GameAnalytics." + call;
             std::string name;
-            if (j.contains("params") && j["params"].is_object() && j["params"].contains("eventName"))
-                name = j["params"]["eventName"].get<std::string>();
+            if (j.contains("params") && j["params"].is_object()) {
+                const auto& p = j["params"];
+                for (const char* key : {"eventName", "eventId", "status"})
+                    if (p.contains(key)) {
+                        name = p[key].get<std::string>();
+                        break;
+                    }
+            }
             out.push_back(call + (name.empty() ? "" : " " + name));
         }
         return out;

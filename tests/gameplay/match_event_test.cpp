@@ -79,7 +79,7 @@ TEST_F(MatchEventTest, TheOpeningFadesInCountsDownStartsAndCompletesTheHudAfterS
     EXPECT_EQ(UserData::TotalEventAttemptCount, 1);
     EXPECT_EQ(UserData::TotalAttemptCount, 1);
     EXPECT_EQ(UserData::CurrentStageAttemptCount, 0);  // the main mode's counters stay
-    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Snack PC"}));
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Snack:PC"}));
 
     // 7.5 s from the countdown's start, 2 s of which passed before the match began.
     Seconds(5);
@@ -135,7 +135,7 @@ TEST_F(MatchEventTest, AChristmasMatchReportsChristmasAndStillUpdatesOnlyTheSnac
     ReadyAndStart();
     Balances();
     player->Die();
-    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Christmas PC"}));
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Christmas:PC"}));
     EXPECT_EQ(season_event_test::SnackQuest(ECurrencyType::Snack_Pudding), 7);
     EXPECT_EQ(season_event_test::ChristmasQuest(kChristmasQuestCurrency), 0);
     // Without a live Snack event nothing is updated and nothing fails.
@@ -270,7 +270,7 @@ TEST_F(MatchEventTest, TheInterstitialCountdownComesEveryIntervalAndTheWatchCoun
     Frames(2);
     EXPECT_EQ(UserData::CurrentStageISWatchCount, 1);
     EXPECT_EQ(UserData::TotalIsWatchCount, 1);
-    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Snack PC", "Snack ISVC"}));
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Snack:PC", "Snack:ISVC"}));
     Seconds(54.25);
     EXPECT_EQ(countdowns(), 1);
     Seconds(0.25);

@@ -306,13 +306,14 @@ TEST_F(MatchMainTest, AnalyticsAtTheirMoments) {
     EXPECT_EQ(Analytics(), V{});
     // First attempt at the stage: the stage-start events, then the design event of the match.
     StartMatch();
-    EXPECT_EQ(Analytics(), (V{"StageEventHandler_GameAnalytics.StartStage", "StageEventHandler_Firebase.StartStage",
-                              custom + "Stage_Start", "DesignEventHandler_GameAnalytics.SendEvent PC"}));
+    EXPECT_EQ(Analytics(), (V{"GameAnalytics.NewProgressionEvent Start", "StageEventHandler_Firebase.StartStage",
+                              "GameAnalytics.NewDesignEvent Tutorial:FirstOpen:Start", custom + "Stage_Start",
+                              "GameAnalytics.NewDesignEvent Main:PC"}));
     player->Die();
-    EXPECT_EQ(Analytics().size(), 4u);  // the offer is open: nothing yet
+    EXPECT_EQ(Analytics().size(), 5u);  // the offer is open: nothing yet
     View()->noRevive();
     const V afterDeath = Analytics();
-    EXPECT_EQ(V(afterDeath.begin() + 4, afterDeath.end()), (V{custom + "Try_End", custom + "Try_End_STATUS"}));
+    EXPECT_EQ(V(afterDeath.begin() + 5, afterDeath.end()), (V{custom + "Try_End", custom + "Try_End_STATUS"}));
 
     // A retry of the same stage sends no stage start; a boss win sends the clear after the end.
     TearDown();
@@ -322,7 +323,7 @@ TEST_F(MatchMainTest, AnalyticsAtTheirMoments) {
     Ready();
     UserData::CurrentStageAttemptCount = 1;
     StartMatch();
-    EXPECT_EQ(Analytics(), (V{"DesignEventHandler_GameAnalytics.SendEvent PC"}));
+    EXPECT_EQ(Analytics(), (V{"GameAnalytics.NewDesignEvent Main:PC"}));
 
     TearDown();
     SetUp();
@@ -336,10 +337,10 @@ TEST_F(MatchMainTest, AnalyticsAtTheirMoments) {
     player->level = 50;
     Frames(40);
     const V afterWin = Analytics();
-    ASSERT_EQ(afterWin.size(), 8u);
-    EXPECT_EQ(V(afterWin.begin() + 4, afterWin.end()),
-              (V{custom + "Try_End", custom + "Try_End_STATUS", "StageEventHandler_GameAnalytics.CompleteStage",
-                 "StageEventHandler_Firebase.CompleteStage"}));
+    ASSERT_EQ(afterWin.size(), 10u);
+    EXPECT_EQ(V(afterWin.begin() + 5, afterWin.end()),
+              (V{custom + "Try_End", custom + "Try_End_STATUS", "GameAnalytics.NewProgressionEvent Complete",
+                 "StageEventHandler_Firebase.CompleteStage", "GameAnalytics.NewDesignEvent Tutorial:Level001:End"}));
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ protected:
     static bool Active(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
     static bool Active(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
     static bool ScreenGone() { return engine::FindObjectOfType<EventRewardView>(true) == nullptr; }
-    // "call eventName" (design events: "category eventName") of the analytics journal, one service each.
+    // The custom events' names and the GameAnalytics design events' ids, in journal order.
     std::vector<std::string> Analytics() const {
         std::vector<std::string> out;
         std::ifstream in(In(pa::kJournalFileName));
@@ -112,8 +112,8 @@ protected:
             if (j.is_discarded()) continue;
             const std::string call = j.value("call", "");
             const auto& p = j["params"];
-            if (call == "DesignEventHandler_GameAnalytics.SendEvent")
-                out.push_back(p.value("category", "") + " " + p.value("eventName", ""));
+            if (call == "NewDesignEvent" && j.value("service", "") == "GameAnalytics")
+                out.push_back(p.value("eventId", ""));
             else if (call == "CustomEventHandler_Firebase.SendCustomEvent")
                 out.push_back(p.value("eventName", ""));
         }
@@ -390,7 +390,7 @@ TEST_F(EventRewardTest, TheVideoBuysTheBonusUnderTheArrowAndAlwaysPaysTheBase) {
         }
         Seconds(2.6);
         EXPECT_TRUE(ScreenGone());
-        EXPECT_EQ(Analytics(), (std::vector<std::string>{std::string(c.mode) + " RVVC", "Stage_Clear", "Stage_Clear_STATUS"}));
+        EXPECT_EQ(Analytics(), (std::vector<std::string>{std::string(c.mode) + ":RVVC", "Stage_Clear", "Stage_Clear_STATUS"}));
     }
 }
 

@@ -119,6 +119,7 @@ protected:
             e.frame = j.value("frame", 0LL);
             e.call = j.value("call", "");
             e.name = p.value("eventName", "");
+            if (e.call == "NewDesignEvent") e.name = p.value("eventId", "");  // "<mode>:PC"
             for (const Json& kv : p.value("longParams", Json::array())) e.longs[kv["Name"].get<std::string>()] = kv["Value"];
             for (const Json& kv : p.value("stringParams", Json::array()))
                 e.strings[kv["Name"].get<std::string>()] = kv["Value"];
@@ -132,8 +133,9 @@ protected:
     static std::vector<Event> Named(const std::vector<Event>& events, const std::string& name) {
         std::vector<Event> out;
         for (const Event& e : events)
-            // Design events share the journal; the custom ones are the match's milestones.
-            if (e.name == name && (e.call == "CustomEventHandler_Firebase.SendCustomEvent" || e.name == "PC"))
+            // The custom events are the match's milestones; the GameAnalytics design event marks its start.
+            if ((e.name == name && e.call == "CustomEventHandler_Firebase.SendCustomEvent") ||
+                (e.call == "NewDesignEvent" && e.name.ends_with(":" + name)))
                 out.push_back(e);
         return out;
     }

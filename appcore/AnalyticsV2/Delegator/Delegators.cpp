@@ -1,7 +1,16 @@
 #include "appcore/AnalyticsV2/Delegator/Delegators.h"
 
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
+#include "appcore/AnalyticsV2/Handlers/BannerEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/DesignEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/FunnelEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/InterstitialEventHandler_GameAnalytics.h"
 #include "appcore/AnalyticsV2/Handlers/JournalHandlers.h"
+#include "appcore/AnalyticsV2/Handlers/NativeAdEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/ResourceEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/RewardedEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/StageEventHandler_Funnel.h"
+#include "appcore/AnalyticsV2/Handlers/StageEventHandler_GameAnalytics.h"
 
 // Until the services' own handlers land, every slot holds a stand-in that journals its calls
 // under the class name of the handler it stands for.
@@ -71,7 +80,7 @@ void AdsEventDelegator::RevenuePaid(const std::string& adUnitId, const RevenuePa
     Dispatch("RevenuePaid", [&](IAdsEventHandler& h) { h.RevenuePaid(adUnitId, info); });
 }
 void InterstitialEventDelegator::TryAddGameAnalyticsHandler() {
-    Add(Stub<JournalAdsEventHandler>(Service::GameAnalytics, "InterstitialEventHandler_GameAnalytics"));
+    Add(std::make_unique<InterstitialEventHandler_GameAnalytics>());
 }
 void InterstitialEventDelegator::TryAddFirebaseHandler() {
     Add(std::make_unique<JournalAdsEventHandler>(Service::Firebase, "InterstitialEventHandler_Firebase", "av2_ieh_if"));
@@ -84,7 +93,7 @@ void InterstitialEventDelegator::TryAddByteBrew() {
 }
 
 void RewardedEventDelegator::TryAddGameAnalyticsHandler() {
-    Add(Stub<JournalAdsEventHandler>(Service::GameAnalytics, "RewardedEventHandler_GameAnalytics"));
+    Add(std::make_unique<RewardedEventHandler_GameAnalytics>());
 }
 void RewardedEventDelegator::TryAddFirebaseHandler() {
     Add(std::make_unique<JournalAdsEventHandler>(Service::Firebase, "RewardedEventHandler_Firebase", "av2_reh_if"));
@@ -97,7 +106,7 @@ void RewardedEventDelegator::TryAddByteBrew() {
 }
 
 void BannerEventDelegator::TryAddGameAnalyticsHandler() {
-    Add(Stub<JournalAdsEventHandler>(Service::GameAnalytics, "BannerEventHandler_GameAnalytics"));
+    Add(std::make_unique<BannerEventHandler_GameAnalytics>());
 }
 void BannerEventDelegator::TryAddFirebaseHandler() {
     Add(std::make_unique<JournalAdsEventHandler>(Service::Firebase, "BannerEventHandler_Firebase", "av2_beh_if"));
@@ -110,7 +119,7 @@ void BannerEventDelegator::TryAddByteBrew() {
 }
 
 void NativeAdEventDelegator::TryAddGameAnalyticsHandler() {
-    Add(Stub<JournalAdsEventHandler>(Service::GameAnalytics, "NativeAdEventHandler_GameAnalytics"));
+    Add(std::make_unique<NativeAdEventHandler_GameAnalytics>());
 }
 void NativeAdEventDelegator::TryAddFirebaseHandler() {
     Add(std::make_unique<JournalAdsEventHandler>(Service::Firebase, "NativeAdEventHandler_Firebase", "av2_naeh_if"));
@@ -182,7 +191,7 @@ void StageEventDelegator::FailStage(const std::string& worldType, int32_t worldI
              [&](IStageEventHandler& h) { h.FailStage(worldType, worldId, stageType, stageId, stateName); });
 }
 void StageEventDelegator::TryAddGameAnalyticsHandler() {
-    Add(Stub<JournalStageEventHandler>(Service::GameAnalytics, "StageEventHandler_GameAnalytics"));
+    Add(std::make_unique<StageEventHandler_GameAnalytics>());
 }
 void StageEventDelegator::TryAddFirebaseHandler() {
     Add(Stub<JournalStageEventHandler>(Service::Firebase, "StageEventHandler_Firebase"));
@@ -194,8 +203,9 @@ void StageEventDelegator::TryAddAdjust() {
 void StageEventDelegator::TryAddFunnel() {
     const AnalyticsV2Settings* settings = AnalyticsSender::Settings();
     if (settings && !settings->UseStageAutoFunnel) return;
-    // The stage funnel reports through GameAnalytics.
-    Add(Stub<JournalStageEventHandler>(Service::GameAnalytics, "StageEventHandler_Funnel"));
+    // The stage funnel reports through GameAnalytics; without the settings asset it runs on the
+    // defaults.
+    Add(std::make_unique<StageEventHandler_Funnel>());
 }
 void StageEventDelegator::TryAddByteBrew() {
     Add(Stub<JournalStageEventHandler>(Service::ByteBrew, "StageEventHandler_ByteBrew"));
@@ -235,7 +245,7 @@ void DesignEventDelegator::SendEvent(const std::string& mainCategory, const std:
     });
 }
 void DesignEventDelegator::TryAddGameAnalyticsHandler() {
-    Add(Stub<JournalDesignEventHandler>(Service::GameAnalytics, "DesignEventHandler_GameAnalytics"));
+    Add(std::make_unique<DesignEventHandler_GameAnalytics>());
 }
 void DesignEventDelegator::TryAddByteBrew() {
     Add(Stub<JournalDesignEventHandler>(Service::ByteBrew, "DesignEventHandler_ByteBrew"));
@@ -247,7 +257,7 @@ void FunnelEventDelegator::SendFunnelEvent(EFunnelCategory category, EFunnelActi
     Dispatch("SendFunnelEvent", [&](IFunnelEventHandler& h) { h.SendFunnelEvent(category, action, eventLog); });
 }
 void FunnelEventDelegator::TryAddGameAnalyticsHandler() {
-    Add(Stub<JournalFunnelEventHandler>(Service::GameAnalytics, "FunnelEventHandler_GameAnalytics"));
+    Add(std::make_unique<FunnelEventHandler_GameAnalytics>());
 }
 void FunnelEventDelegator::TryAddByteBrew() {
     Add(Stub<JournalFunnelEventHandler>(Service::ByteBrew, "FunnelEventHandler_ByteBrew"));
@@ -274,7 +284,7 @@ void ResourceEventDelegator::Sink(const std::string& currency, int32_t amount, c
     Dispatch("Sink", [&](IResourceEventHandler& h) { h.Sink(currency, amount, placement, itemId); });
 }
 void ResourceEventDelegator::TryAddGameAnalyticsHandler() {
-    Add(Stub<JournalResourceEventHandler>(Service::GameAnalytics, "ResourceEventHandler_GameAnalytics"));
+    Add(std::make_unique<ResourceEventHandler_GameAnalytics>());
 }
 void ResourceEventDelegator::TryAddFirebaseHandler() {
     Add(Stub<JournalResourceEventHandler>(Service::Firebase, "ResourceEventHandler_Firebase"));

@@ -1,0 +1,13 @@
+#pragma once
+// Funnel steps as GameAnalytics design events "<category>:<eventLog>:<action>".
+
+#include "appcore/AnalyticsV2/Handlers/EventHandlers.h"
+
+namespace Korvane::Core::AnalyticsV2::Handlers {
+
+class FunnelEventHandler_GameAnalytics final : public IFunnelEventHandler {
+public:
+    void SendFunnelEvent(EFunnelCategory category, EFunnelAction action, const std::string& eventLog) override;
+};
+
+}  // namespace Korvane::Core::AnalyticsV2::Handlers
