@@ -226,8 +226,7 @@ TEST_F(ApplovinAdapterTest, JournalNeverHoldsTheSdkKeyOrTheAdUnits) {
     for (const char* secret : {"test-sdk-key", "rv-unit", "is-unit", "banner-unit"}) {
         EXPECT_EQ(all.find(secret), std::string::npos) << secret;
         for (const auto& l : lines) {
-            // Analytics reports, and their debug lines, name their ad unit.
-            if (l.text.find("[Journal.analytics]") == 0 || l.text.find("[Korvane.AnalyticsV2.") == 0) continue;
+            if (l.text.find("[Journal.analytics]") == 0) continue;  // reports name their ad unit
             EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
         }
     }

@@ -213,9 +213,9 @@ TEST_F(GameAnalyticsHandlersTest, AdDebugLinesNameTheHandlerAndStep) {
     is.Complete("lv");
     EXPECT_EQ(Lines(), (V{"[Korvane.AnalyticsV2.InterstitialEventHandler_GameAnalytics.FailedToShow] placement: lv,  "
                           "509:MaxSdk:no fill",
-                          "[Korvane.AnalyticsV2.InterstitialEventHandler_GameAnalytics.Click] adUnitId: unit",
+                          "[Korvane.AnalyticsV2.InterstitialEventHandler_GameAnalytics.Click] adUnitId: ****",
                           "[Korvane.AnalyticsV2.RewardedEventHandler_GameAnalytics.Show] placement: revive",
-                          "[Korvane.AnalyticsV2.RewardedEventHandler_GameAnalytics.RevenuePaid] adUnitId: unit2"}));
+                          "[Korvane.AnalyticsV2.RewardedEventHandler_GameAnalytics.RevenuePaid] adUnitId: ***nit2"}));  // ids stay out of the log
     // The debug lines follow the build; the events do not.
     DebugLogger::SetEnabledOverride(false);
     is.Show("lv");
@@ -263,7 +263,7 @@ TEST_F(GameAnalyticsHandlersTest, NativeAdStepsAreDesignEventsWithAnInfoLine) {
         {[&] { h.Complete("main"); }, "Complete", "main", "placement: main"},
         {[&] { h.FailedToComplete("main", e); }, "FailedToComplete", "main",
          "placement: main,  errorFrom: MaxSdk,  errorCode: 204"},
-        {[&] { h.Click("unit"); }, "Click", "unit", "adUnitId: unit"},
+        {[&] { h.Click("unit"); }, "Click", "unit", "adUnitId: ****"},
         {[&] { h.RevenuePaid("unit", RevenuePaidInfo()); }, "RevenuePaid", "unit", "placement: unit"},
     };
     for (const auto& c : cases) {

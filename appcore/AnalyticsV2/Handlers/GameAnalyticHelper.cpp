@@ -50,7 +50,12 @@ void GameAnalyticHelper::SendAdFailure(std::string_view className, std::string_v
 
 void GameAnalyticHelper::LogAdUnit(std::string_view className, std::string_view funcName,
                                    const std::string& adUnitId) {
-    DebugLogger::Log(className, funcName, "adUnitId: " + adUnitId);
+    DebugLogger::Log(className, funcName, "adUnitId: " + HiddenAdUnit(adUnitId));
+}
+
+std::string GameAnalyticHelper::HiddenAdUnit(const std::string& adUnitId) {
+    if (adUnitId.size() <= 4) return std::string(adUnitId.size(), '*');
+    return "***" + adUnitId.substr(adUnitId.size() - 4);
 }
 
 }  // namespace Korvane::Core::AnalyticsV2::Handlers

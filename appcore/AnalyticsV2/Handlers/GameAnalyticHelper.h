@@ -27,6 +27,9 @@ public:
                               platform::analytics::GameAnalytics::AdType type, const std::string& placement,
                               const ErrorInfo& errorInfo);
     static void LogAdUnit(std::string_view className, std::string_view funcName, const std::string& adUnitId);
+    // An ad unit as debug lines show it: its last four characters only (the ids are settings, not
+    // for the log).
+    static std::string HiddenAdUnit(const std::string& adUnitId);
 };
 
 }  // namespace Korvane::Core::AnalyticsV2::Handlers

@@ -1,5 +1,6 @@
 #include "appcore/AnalyticsV2/Handlers/NativeAdEventHandler_GameAnalytics.h"
 
+#include "appcore/AnalyticsV2/Handlers/GameAnalyticHelper.h"
 #include "engine/core/Log.h"
 #include "platform/analytics/AnalyticsPlatform.h"
 
@@ -39,7 +40,7 @@ void NativeAdEventHandler_GameAnalytics::FailedToComplete(const std::string& pla
     Failure("FailedToComplete", placement, errorInfo);
 }
 void NativeAdEventHandler_GameAnalytics::Click(const std::string& adUnitId) {
-    Send("Click", adUnitId, "adUnitId: " + adUnitId);
+    Send("Click", adUnitId, "adUnitId: " + GameAnalyticHelper::HiddenAdUnit(adUnitId));
 }
 // The revenue line names the ad unit "placement", as the other steps do.
 void NativeAdEventHandler_GameAnalytics::RevenuePaid(const std::string& adUnitId, const RevenuePaidInfo&) {
