@@ -162,7 +162,7 @@ engine::Routine SlackLogger::Co_Report(std::string condition, std::string stackT
     main.Add("attachments", Dump(ArrayOf({Attachment(kExceptionColor, "Exception type", condition)})));
     FinishForm(main);
     auto mainAnswer = ChatWebApi::Post(PATH_POST_MESSAGE, std::move(main));
-    co_await engine::WaitUntil([mainAnswer] { return mainAnswer->isDone(); });
+    while (!mainAnswer->isDone()) co_await engine::NextFrame();
     if (Failed(*mainAnswer)) {
         Debug::Log("SEND_TO_SLACK] Failed to send main message.");
         co_return;
@@ -183,7 +183,7 @@ engine::Routine SlackLogger::Co_Report(std::string condition, std::string stackT
     reply.Add("attachments", Dump(ArrayOf(attachments)));
     FinishForm(reply);
     auto replyAnswer = ChatWebApi::Post(PATH_POST_MESSAGE, std::move(reply));
-    co_await engine::WaitUntil([replyAnswer] { return replyAnswer->isDone(); });
+    while (!replyAnswer->isDone()) co_await engine::NextFrame();
     if (Failed(*replyAnswer)) {
         Debug::Log("SEND_TO_SLACK] Failed to send thread message.");
         co_return;
@@ -222,7 +222,7 @@ engine::Routine SlackLogger::Co_Report(std::string condition, std::string stackT
     FinishForm(upload);
     upload.file = platform::chat::FormFile{"file", "screenshot.png", "image/png", std::move(bytes)};
     auto uploadAnswer = ChatWebApi::Post(PATH_FILES_UPLOAD, std::move(upload));
-    co_await engine::WaitUntil([uploadAnswer] { return uploadAnswer->isDone(); });
+    while (!uploadAnswer->isDone()) co_await engine::NextFrame();
     if (Failed(*uploadAnswer)) {
         Debug::Log("SEND_TO_SLACK] Failed to send screenshop message.");
         co_return;

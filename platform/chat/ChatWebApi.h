@@ -5,7 +5,7 @@
 // data folder (the "token" field masked), and so is its answer.
 //
 //   auto req = platform::chat::ChatWebApi::Post("/api/chat.postMessage", form);
-//   co_await engine::WaitUntil([req] { return req->isDone(); });
+//   while (!req->isDone()) co_await engine::NextFrame();
 //   if (req->error().empty()) Use(req->text());
 //
 // Scripted by the "chat" section:
