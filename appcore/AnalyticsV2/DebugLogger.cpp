@@ -1,36 +1,13 @@
 #include "appcore/AnalyticsV2/DebugLogger.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/Files.h"
+#include "appcore/BuildTools/BuildSetting.h"
 #include "engine/core/Log.h"
 
 namespace Korvane::Core::AnalyticsV2 {
 
 namespace {
-
-struct BuildFlags {
-    bool isDev = false;
-    bool debugLogAtRelease = false;
-};
-
-// SETTINGS-LOADER: reads "Korvane/BuildSetting" straight from its file until the settings-asset
-// loader lands; switch to the loaded build settings then. A missing or unreadable file reads as
-// a release build without the debug-log switch.
-BuildFlags ReadBuildFlags() {
-    BuildFlags flags;
-    std::string text;
-    if (!engine::ReadFile(engine::JoinPath(engine::Paths::ResourcePath(), "Korvane/BuildSetting.json"), text))
-        return flags;
-    const auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (!doc.is_object() || !doc.contains("fields") || !doc["fields"].is_object()) return flags;
-    const auto& fields = doc["fields"];
-    if (auto it = fields.find("_dev"); it != fields.end() && it->is_boolean()) flags.isDev = it->get<bool>();
-    if (auto it = fields.find("_isOnDebugLogAtReleaseMode"); it != fields.end() && it->is_boolean())
-        flags.debugLogAtRelease = it->get<bool>();
-    return flags;
-}
 
 std::optional<bool> g_override;
 
@@ -38,8 +15,8 @@ std::optional<bool> g_override;
 
 bool DebugLogger::IsEnabled() {
     if (g_override) return *g_override;
-    static const BuildFlags flags = ReadBuildFlags();
-    return flags.isDev || flags.debugLogAtRelease;
+    // IS_DEV loads the settings, which the release switch only reads.
+    return BuildTools::BuildSetting::IS_DEV() || BuildTools::BuildSetting::IS_ON_DEBUGLOG_AT_RELEASEMODE();
 }
 
 void DebugLogger::SetEnabledOverride(std::optional<bool> enabled) { g_override = enabled; }

@@ -12,7 +12,7 @@ public:
     static void Log(std::string_view className, std::string_view funcName, std::string_view log);
 
     // Whether the lines are written: the build settings' development flag or release debug-log
-    // switch, read once. An override (tests) wins until it is cleared with nullopt.
+    // switch, as they stand now. An override (tests) wins until it is cleared with nullopt.
     static bool IsEnabled();
     static void SetEnabledOverride(std::optional<bool> enabled);
 };

@@ -1,6 +1,5 @@
 #pragma once
 // Translation lookups through the "Locale" rows (no sheet of this game fills them yet).
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,12 +9,9 @@ namespace Korvane::Statics {
 
 class ExtensionMethod {
 public:
-    // The app language by its system name ("English", "Korean", ...). The app object points
-    // this at its own language; until then it answers "English".
-    static std::function<std::string()> AppLanguage;
-
-    // The row's text in the app language, with every backslash-n turned into a line break; `o`
-    // itself when there is no row (logged) or the language has no column; empty for empty `o`.
+    // The row's text in the app language (App::Language, a system-language code), with every
+    // backslash-n turned into a line break; `o` itself when there is no row (logged) or the
+    // language has no column; empty for empty `o`.
     static std::string Locale(std::string_view o);
 
     template <class... A>

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "appcore/BuildTools/BuildSetting.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,8 @@
 namespace Korvane::Statics {
 
 namespace {
+
+using Korvane::BuildTools::BuildSetting;
 
 std::vector<std::pair<std::string, IParser::FactoryFn>>& Factories() {
     static std::vector<std::pair<std::string, IParser::FactoryFn>> table;
@@ -132,10 +135,8 @@ bool Helper::LoadFromResources() {
     std::string text;
     for (auto it = s_staticVersionSet.begin(); it != s_staticVersionSet.end(); ++it) {
         const int version = VersionOf(it.value());
-        if (!LoadData(it.key(), version, text)) {
-            engine::Debug::LogWarning("Static - the sheet " + SheetPath(it.key(), version) + " is missing.");
-            continue;
-        }
+        // A sheet the package lacks leaves its records empty; the others load.
+        if (!LoadData(it.key(), version, text)) continue;
         ParseSafely(parser, it.key(), text);
     }
     return true;
@@ -153,19 +154,7 @@ std::string Helper::staticVersions() {
     return s_staticVersionSet.dump();
 }
 
-std::string Helper::URL() {
-    // The remote address and the code word are fields of the build settings asset.
-    std::string base, code;
-    if (auto settings = engine::Resources::Load<engine::TextAsset>("Korvane/BuildSetting")) {
-        auto j = nlohmann::ordered_json::parse(settings->text(), nullptr, false);
-        if (j.is_object() && j.contains("fields") && j["fields"].is_object()) {
-            const auto& f = j["fields"];
-            if (f.contains("_firebaseUrl") && f["_firebaseUrl"].is_string()) base = f["_firebaseUrl"].get<std::string>();
-            if (f.contains("_code") && f["_code"].is_string()) code = f["_code"].get<std::string>();
-        }
-    }
-    return base + std::string(SEP) + code;
-}
+std::string Helper::URL() { return BuildSetting::FIREBASE_URL() + std::string(SEP) + BuildSetting::CODE(); }
 
 void Helper::SetRemoteFetch(RemoteFetch fetch) { Fetch() = std::move(fetch); }
 

@@ -5,8 +5,8 @@
 //     Helper::Init(IParser::Create("Korvane.Statics.Parser"));
 //     Helper::Load([](bool ok) { if (ok) DataBase::SetInitialized(); });
 //
-// A sheet that cannot be read never stops the load: a missing sheet is a warning, a bad one an
-// error of that sheet; the listener is always called, once.
+// A sheet that cannot be read never stops the load: a missing sheet is skipped without a word,
+// a bad one is an error of that sheet; the listener is always called, once.
 #include <functional>
 #include <memory>
 #include <string>

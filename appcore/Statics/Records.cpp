@@ -5,7 +5,9 @@
 #include "appcore/Statics/DataBase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Sprite.h"
 #include "toolkit/Util/CollectionExtensions.h"
+#include "toolkit/Util/SimpleResourcePool.h"
 
 namespace Korvane::Statics {
 
@@ -333,6 +335,11 @@ void SeasonEventCurrencyData::Reflect(engine::FieldVisitor& v) {
 void SeasonEventCurrencyData::ParseJson() {
     CurrencyTypeEnum = Ashgrove::SeasonEvent::IsDefinedCurrency(id) ? static_cast<Ashgrove::SeasonEvent::ECurrencyType>(id)
                                                                     : Ashgrove::SeasonEvent::ECurrencyType::Unknown;
+}
+
+std::shared_ptr<engine::Sprite> SeasonEventCurrencyData::ThumbnailSprite() const {
+    if (thumbnail.empty()) return nullptr;
+    return Korvane::Util::SimpleResourcePool<engine::Sprite>::GetResource(thumbnail);
 }
 
 void SeasonEventCurrencyRegenData::Reflect(engine::FieldVisitor& v) {

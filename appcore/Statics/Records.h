@@ -13,6 +13,10 @@
 #include "appcore/Statics/Data.h"
 #include "appcore/Statics/SeasonEventTypes.h"
 
+namespace engine {
+class Sprite;
+}
+
 namespace Korvane::Statics {
 
 // ---- table sheets -------------------------------------------------------------------------
@@ -184,6 +188,10 @@ public:
 
     // Derived: the id as a currency when it is one, else Unknown.
     Ashgrove::SeasonEvent::ECurrencyType CurrencyTypeEnum = Ashgrove::SeasonEvent::ECurrencyType::Unknown;
+
+    // The picture at `thumbnail`, from the process-wide sprite cache; none for an empty path or
+    // a picture that cannot be loaded (logged by the cache).
+    std::shared_ptr<engine::Sprite> ThumbnailSprite() const;
 
     void Reflect(engine::FieldVisitor& v) override;
     void ParseJson() override;

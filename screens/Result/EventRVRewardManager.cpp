@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Reflect.h"
-#include "engine/resources/Resources.h"
 
 namespace Ashgrove {
 
@@ -24,7 +23,7 @@ EventRVRewardInstance::EventRVRewardInstance(int id, ECurrencyType type, int cou
     }
     _type = type;
     _count = count;
-    if (!row->thumbnail.empty()) _thumbnail = engine::Resources::Load<engine::Sprite>(row->thumbnail);
+    _thumbnail = row->ThumbnailSprite();
 }
 
 void EventRVRewardManager::Init() {

@@ -15,7 +15,6 @@
 #include "toolkit/Util/CollectionExtensions.h"
 #include "toolkit/Util/LogClassPrinter.h"
 #include "toolkit/Util/SimpleLoading.h"
-#include "toolkit/Util/SimpleResourcePool.h"
 #include "toolkit/Util/StringExtensions.h"
 
 namespace Ashgrove::SeasonEvent::Core {
@@ -69,8 +68,7 @@ ECurrencyType AdsWatchReward::CurrencyTypeEnum() const {
 }
 
 std::shared_ptr<engine::Sprite> AdsWatchReward::RewardSprite() const {
-    if (!_currency || _currency->thumbnail.empty()) return nullptr;
-    return Korvane::Util::SimpleResourcePool<engine::Sprite>::GetResource(_currency->thumbnail);
+    return _currency ? _currency->ThumbnailSprite() : nullptr;
 }
 
 // --- AdsWatchingInfo -------------------------------------------------------------------------

@@ -96,7 +96,7 @@ TEST_F(StaticsLoaderTest, ParserIsRegisteredByName) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(StaticsLoaderTest, LoadsTheIndexedSheetsInOrderAndWarnsOfMissingOnes) {
+TEST_F(StaticsLoaderTest, LoadsTheIndexedSheetsInOrderAndSkipsMissingOnesSilently) {
     Sheet("versions", R"({"StageData": 3, "NameData": 2, "UnknownSheet": 1, "SkinData": "1", "ShadowReward": 1})");
     Sheet("StageData_3", R"([{"id": ""}, {"id": 1, "boss_level": 12}])");
     Sheet("StageData_1", R"([{"id": ""}, {"id": 1, "boss_level": 99}])");
@@ -109,7 +109,7 @@ TEST_F(StaticsLoaderTest, LoadsTheIndexedSheetsInOrderAndWarnsOfMissingOnes) {
     EXPECT_EQ(DataBase::GetCount<SkinData>(), 1);
     EXPECT_EQ(DataBase::GetCount<NameData>(), 0);
     EXPECT_EQ(DataBase::GetCount<ShadowReward>(), 0);
-    EXPECT_EQ(warnings, std::vector<std::string>{"Static - the sheet text/statics/NameData_2 is missing."});
+    EXPECT_TRUE(warnings.empty());  // NameData_2 is not packed: skipped without a word
     EXPECT_NE(std::find(errors.begin(), errors.end(), "Static - ShadowReward이 비어있습니다."), errors.end());
     EXPECT_EQ(Helper::staticVersions(),
               R"({"StageData":3,"NameData":2,"UnknownSheet":1,"SkinData":"1","ShadowReward":1})");
