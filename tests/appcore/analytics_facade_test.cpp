@@ -49,11 +49,12 @@ protected:
         for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
         return out;
     }
-    // The handler calls only ("<handler class>.<operation>"), in journal order.
+    // What the handlers sent, in journal order: stand-in handler calls ("<handler class>.<operation>")
+    // and SDK calls ("<service>.<operation>"); the facade's own SDK controls carry no dot.
     std::vector<std::string> HandlerCalls() const {
         std::vector<std::string> out;
         for (const auto& j : Journal())
-            if (j["call"].get<std::string>().find("Handler_") != std::string::npos) out.push_back(j["call"]);
+            if (j["call"].get<std::string>().find('.') != std::string::npos) out.push_back(j["call"]);
         return out;
     }
     std::vector<Json> Calls(const std::string& call) const {
@@ -154,38 +155,38 @@ TEST_F(AnalyticsFacadeTest, EachDelegatorReachesItsServicesInTheFixedOrder) {
          [] { AnalyticsSender::StageEvent().StartStage(3); },
          {"StageEventHandler_GameAnalytics.StartStage", "StageEventHandler_Firebase.StartStage",
           "StageEventHandler_Adjust.StartStage", "StageEventHandler_Funnel.StartStage",
-          "StageEventHandler_ByteBrew.StartStage"}},
+          "ByteBrew.NewProgressionEvent"}},
         {"interstitial",
          [] { AnalyticsSender::AdsInterstitialEvent().Show("p"); },
          {"InterstitialEventHandler_GameAnalytics.Show", "InterstitialEventHandler_Firebase.Show",
-          "InterstitialEventHandler_Adjust.Show", "InterstitialEventHandler_ByteBrew.Show"}},
+          "InterstitialEventHandler_Adjust.Show", "ByteBrew.TrackAdEvent", "ByteBrew.NewCustomEvent"}},
         {"rewarded",
          [] { AnalyticsSender::AdsRewardedVideoEvent().Complete("p"); },
          {"RewardedEventHandler_GameAnalytics.Complete", "RewardedEventHandler_Firebase.Complete",
-          "RewardedEventHandler_Adjust.Complete", "RewardedEventHandler_ByteBrew.Complete"}},
+          "RewardedEventHandler_Adjust.Complete", "ByteBrew.TrackAdEvent", "ByteBrew.NewCustomEvent"}},
         {"banner",
          [] { AnalyticsSender::AdsBannerEvent().Click("unit"); },
          {"BannerEventHandler_GameAnalytics.Click", "BannerEventHandler_Firebase.Click",
-          "BannerEventHandler_Adjust.Click", "BannerEventHandler_ByteBrew.Click"}},
+          "BannerEventHandler_Adjust.Click", "ByteBrew.NewCustomEvent"}},
         {"native",
          [] { AnalyticsSender::NativeAdEvent().Loaded("p"); },
          {"NativeAdEventHandler_GameAnalytics.Loaded", "NativeAdEventHandler_Firebase.Loaded"}},
         {"resource",
          [] { AnalyticsSender::ResourceEvent().Sink("", 10, "", ""); },
          {"ResourceEventHandler_GameAnalytics.Sink", "ResourceEventHandler_Firebase.Sink",
-          "ResourceEventHandler_ByteBrew.Sink"}},
+          "ByteBrew.NewCustomEvent"}},
         {"funnel",
          [] {
              AnalyticsSender::FunnelEvent().SendFunnelEvent(Handlers::EFunnelCategory::Normal,
                                                             Handlers::EFunnelAction::Start, "consent");
          },
-         {"FunnelEventHandler_GameAnalytics.SendFunnelEvent", "FunnelEventHandler_ByteBrew.SendFunnelEvent"}},
+         {"FunnelEventHandler_GameAnalytics.SendFunnelEvent", "ByteBrew.NewCustomEvent"}},
         {"custom",
          [] { AnalyticsSender::CustomEvent().Send("invalid_ver"); },
-         {"CustomEventHandler_Firebase.SendCustomEvent", "CustomEventHandler_ByteBrew.SendCustomEvent"}},
+         {"CustomEventHandler_Firebase.SendCustomEvent", "ByteBrew.NewCustomEvent"}},
         {"design",
          [] { AnalyticsSender::DesignEvent().SendEvent("Main", "ISVC"); },
-         {"DesignEventHandler_GameAnalytics.SendEvent", "DesignEventHandler_ByteBrew.SendEvent"}},
+         {"DesignEventHandler_GameAnalytics.SendEvent", "ByteBrew.NewCustomEvent"}},
         {"notification",
          [] { AnalyticsSender::MobileNotificationEvent().Send("open", "daily"); },
          {"MobileNotificationEventHandler_Firebase.Send"}},
@@ -202,9 +203,16 @@ TEST_F(AnalyticsFacadeTest, EachDelegatorReachesItsServicesInTheFixedOrder) {
     ASSERT_EQ(sink.size(), 1u);
     EXPECT_EQ(sink[0]["service"], "Firebase");
     EXPECT_EQ(sink[0]["params"].dump(), R"({"currency":"","amount":10,"placement":"","itemId":""})");
-    const auto funnel = Calls("FunnelEventHandler_ByteBrew.SendFunnelEvent");
+    const auto funnel = Calls("FunnelEventHandler_GameAnalytics.SendFunnelEvent");
     ASSERT_EQ(funnel.size(), 1u);
     EXPECT_EQ(funnel[0]["params"].dump(), R"({"category":"Normal","action":"Start","eventLog":"consent"})");
+    const auto byteBrew = Calls("ByteBrew.NewCustomEvent");
+    EXPECT_EQ(std::count_if(byteBrew.begin(), byteBrew.end(),
+                            [](const Json& j) {
+                                return j["service"] == "ByteBrew" &&
+                                       j["params"].dump() == R"({"name":"Normal:consent:Start"})";
+                            }),
+              1);
     EXPECT_EQ(Calls("StageEventHandler_Funnel.StartStage")[0]["service"], "GameAnalytics");
 }
 
@@ -225,7 +233,7 @@ TEST_F(AnalyticsFacadeTest, ErrorPartsFormsReachEveryHandlerAsOneErrorRecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.op);
-        for (const char* svc : {"GameAnalytics", "Firebase", "Adjust", "ByteBrew"}) {
+        for (const char* svc : {"GameAnalytics", "Firebase", "Adjust"}) {
             const auto got = Calls(std::string("InterstitialEventHandler_") + svc + "." + c.op);
             ASSERT_EQ(got.size(), 1u) << svc;
             EXPECT_EQ(got[0]["params"]["placement"], "levelend");
@@ -233,6 +241,13 @@ TEST_F(AnalyticsFacadeTest, ErrorPartsFormsReachEveryHandlerAsOneErrorRecord) {
             EXPECT_FALSE(got[0]["params"].contains("isFirst"));  // failures carry no first-show flag
         }
     }
+    // ByteBrew takes the error's parts as text parameters.
+    const auto bb = Calls("ByteBrew.NewCustomEvent");
+    ASSERT_EQ(bb.size(), 3u);
+    EXPECT_EQ(bb[0]["params"]["parameters"].dump(),
+              R"({"action":"FailedToShow","placement":"levelend","error_type":"Unknown","error_code":"0","error_str":""})");
+    EXPECT_EQ(bb[1]["params"]["parameters"]["error_code"], "-5001");
+    EXPECT_EQ(bb[2]["params"]["parameters"]["error_str"], "no fill");
 }
 
 // --- readiness ---------------------------------------------------------------------------
@@ -249,9 +264,9 @@ TEST_F(AnalyticsFacadeTest, ServiceNotReadyDropsTheEventAndNeverReplaysIt) {
 
     pa::SetReady(pa::Service::ByteBrew, true);
     custom.Send("late");
-    const auto calls = Calls("CustomEventHandler_ByteBrew.SendCustomEvent");
+    const auto calls = Calls("ByteBrew.NewCustomEvent");
     ASSERT_EQ(calls.size(), 1u);  // "early" is gone for good
-    EXPECT_EQ(calls[0]["params"]["eventName"], "late");
+    EXPECT_EQ(calls[0]["params"]["name"], "late");
     EXPECT_TRUE(Calls("CustomEventHandler_Firebase.SendCustomEvent").empty());
 }
 
