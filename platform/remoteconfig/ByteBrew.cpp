@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/runtime/PlatformConfig.h"
+#include "platform/analytics/AnalyticsPlatform.h"
 
 namespace platform {
 
@@ -39,7 +40,7 @@ State& S() {
     return s;
 }
 
-void Journal(const std::string& line) { engine::Debug::Log("[ByteBrew stand-in] " + line); }
+void Note(const std::string& line) { engine::Debug::Log("[ByteBrew stand-in] " + line); }
 
 std::string ValueText(const nlohmann::ordered_json& v) {
     if (v.is_string()) return v.get<std::string>();
@@ -91,12 +92,12 @@ void Schedule(double delay, std::function<void()> fn) {
 
 void StartRefresh(std::function<void()> callback) {
     if (S().script.neverCallBack) {
-        Journal("RemoteConfigsUpdated: scripted never to call back");
+        Note("RemoteConfigsUpdated: scripted never to call back");
         return;
     }
     Schedule(S().script.refreshDelay, [callback = std::move(callback)] {
         S().fetched = S().script.values;
-        Journal("RemoteConfigsUpdated completed (" + std::to_string(S().fetched.size()) + " values)");
+        Note("RemoteConfigsUpdated completed (" + std::to_string(S().fetched.size()) + " values)");
         if (callback) callback();
     });
 }
@@ -115,20 +116,22 @@ void ByteBrew::Awake() {
 void ByteBrew::InitializeByteBrew() {
     State& s = S();
     if (s.initRequested) {
-        Journal("InitializeByteBrew (already requested)");
+        Note("InitializeByteBrew (already requested)");
         return;
     }
     s.initRequested = true;
     s.script = ReadScript();
     if (s.script.neverReady) {
-        Journal("InitializeByteBrew (scripted never to be ready)");
+        Note("InitializeByteBrew (scripted never to be ready)");
         return;
     }
-    Journal("InitializeByteBrew");
+    Note("InitializeByteBrew");
     Schedule(s.script.initDelay, [] {
         State& st = S();
         st.initialized = true;
-        Journal("initialised");
+        // The analytics side of the SDK takes events from here on.
+        analytics::SetReady(analytics::Service::ByteBrew, true);
+        Note("initialised");
         auto waiting = std::move(st.waitingForInit);
         st.waitingForInit.clear();
         for (auto& refresh : waiting) StartRefresh(std::move(refresh));
@@ -140,11 +143,11 @@ bool ByteBrew::IsByteBrewInitialized() { return S().initialized; }
 void ByteBrew::RemoteConfigsUpdated(std::function<void()> callback) {
     State& s = S();
     if (!s.initialized) {
-        Journal("RemoteConfigsUpdated (waits for initialisation)");
+        Note("RemoteConfigsUpdated (waits for initialisation)");
         s.waitingForInit.push_back(std::move(callback));
         return;
     }
-    Journal("RemoteConfigsUpdated");
+    Note("RemoteConfigsUpdated");
     StartRefresh(std::move(callback));
 }
 
@@ -152,12 +155,68 @@ std::string ByteBrew::GetRemoteConfigForKey(const std::string& key, const std::s
     const auto& fetched = S().fetched;
     auto it = fetched.find(key);
     const bool known = it != fetched.end();
-    Journal("GetRemoteConfigForKey " + key + (known ? " -> " + it->second : " -> (default)"));
+    Note("GetRemoteConfigForKey " + key + (known ? " -> " + it->second : " -> (default)"));
     return known ? it->second : defaultValue;
+}
+
+const char* ToString(ByteBrewProgressionTypes v) {
+    switch (v) {
+        case ByteBrewProgressionTypes::Started:
+            return "Started";
+        case ByteBrewProgressionTypes::Completed:
+            return "Completed";
+        case ByteBrewProgressionTypes::Failed:
+            return "Failed";
+    }
+    return "Unknown";
+}
+
+const char* ToString(ByteBrewAdTypes v) {
+    switch (v) {
+        case ByteBrewAdTypes::Interstitial:
+            return "Interstitial";
+        case ByteBrewAdTypes::Reward:
+            return "Reward";
+    }
+    return "Unknown";
+}
+
+namespace {
+bool SendAnalytics(std::string_view call, nlohmann::ordered_json params) {
+    return analytics::Send(analytics::Service::ByteBrew, call, std::move(params));
+}
+}  // namespace
+
+bool ByteBrew::NewCustomEvent(const std::string& eventName) {
+    return SendAnalytics("ByteBrew.NewCustomEvent", {{"name", eventName}});
+}
+
+bool ByteBrew::NewCustomEvent(const std::string& eventName, const ByteBrewParameters& parameters) {
+    nlohmann::ordered_json dict = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : parameters) dict[name] = value;
+    return SendAnalytics("ByteBrew.NewCustomEvent", {{"name", eventName}, {"parameters", std::move(dict)}});
+}
+
+bool ByteBrew::NewProgressionEvent(ByteBrewProgressionTypes type, const std::string& environment,
+                                   const std::string& stage) {
+    return SendAnalytics("ByteBrew.NewProgressionEvent",
+                         {{"type", ToString(type)}, {"environment", environment}, {"stage", stage}});
+}
+
+bool ByteBrew::NewProgressionEvent(ByteBrewProgressionTypes type, const std::string& environment,
+                                   const std::string& stage, const std::string& value) {
+    return SendAnalytics("ByteBrew.NewProgressionEvent",
+                         {{"type", ToString(type)}, {"environment", environment}, {"stage", stage}, {"value", value}});
+}
+
+bool ByteBrew::TrackAdEvent(ByteBrewAdTypes adType, const std::string& location) {
+    return SendAnalytics("ByteBrew.TrackAdEvent", {{"adType", ToString(adType)}, {"location", location}});
 }
 
 void ByteBrew::Reset() {
     State& s = S();
+    // Only undo the readiness this stand-in gave; a test may have set it by hand.
+    if (s.initialized) analytics::SetReady(analytics::Service::ByteBrew, false);
     const int next = s.generation + 1;
     s = State{};
     s.generation = next;

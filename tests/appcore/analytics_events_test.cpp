@@ -99,6 +99,23 @@ protected:
         const auto calls = Calls(std::string("CustomEventHandler_") + service + ".SendCustomEvent");
         return calls.empty() ? Json() : calls.back()["params"];
     }
+    // The last custom event ByteBrew took.
+    Json LastByteBrew() const {
+        const auto calls = Calls("ByteBrew.NewCustomEvent");
+        return calls.empty() ? Json() : calls.back()["params"];
+    }
+    // An expected handler call as ByteBrew receives it: every value as text, by name.
+    static Json AsByteBrew(const Json& expected) {
+        Json parameters = Json::object();
+        for (const char* list : {"stringParams", "longParams", "doubleParams"}) {
+            if (expected[list].is_null()) continue;
+            for (const auto& p : expected[list]) {
+                const std::string name = p["Name"].get<std::string>();
+                parameters[name] = p["Value"].is_string() ? p["Value"].get<std::string>() : p["Value"].dump();
+            }
+        }
+        return {{"name", expected["eventName"]}, {"parameters", parameters}};
+    }
     static Json Expected(const std::string& name, const Texts& texts, const Longs& longs) {
         Json t = Json::array(), l = Json::array();
         for (const auto& [k, v] : texts) t.push_back({{"Name", k}, {"Value", v}});
@@ -262,7 +279,7 @@ TEST_F(AnalyticsEventsTest, CustomEventsCarryTheirNamesAndParametersInOrder) {
         AnalyticsHelper::Sources.LiveEventCompletedQuestCount = [quests] { return quests; };
         c.send();
         EXPECT_EQ(LastCustom().dump(), c.expected.dump());
-        EXPECT_EQ(LastCustom("ByteBrew").dump(), c.expected.dump());
+        EXPECT_EQ(LastByteBrew().dump(), AsByteBrew(c.expected).dump());
     }
 }
 
@@ -282,7 +299,7 @@ TEST_F(AnalyticsEventsTest, MatchValuesReadZeroAndNoEventIsLiveWithoutTheirSourc
 TEST_F(AnalyticsEventsTest, StageEventsReportTheStageOfTheProgressRecord) {
     AnalyticsHelper::SendStageEventStart();
     AnalyticsHelper::SendStageEventClear();
-    for (const char* svc : {"Firebase", "Adjust", "ByteBrew"}) {
+    for (const char* svc : {"Firebase", "Adjust"}) {
         SCOPED_TRACE(svc);
         const std::string handler = std::string("StageEventHandler_") + svc;
         const auto starts = Calls(handler + ".StartStage");
@@ -298,6 +315,11 @@ TEST_F(AnalyticsEventsTest, StageEventsReportTheStageOfTheProgressRecord) {
     EXPECT_EQ(progression, (std::vector<std::string>{R"({"status":"Start","progression01":"stage_7"})",
                                                      R"({"status":"Complete","progression01":"stage_7","score":0})"}));
     EXPECT_TRUE(Calls("NewDesignEvent").empty());
+    const auto progression = Calls("ByteBrew.NewProgressionEvent");
+    ASSERT_EQ(progression.size(), 2u);
+    EXPECT_EQ(progression[0]["params"].dump(), R"({"type":"Started","environment":"world_0","stage":"stage_7"})");
+    EXPECT_EQ(progression[1]["params"].dump(),
+              R"({"type":"Completed","environment":"world_0","stage":"stage_7","value":"0"})");
 
     // Sources are read at the call: after the stage advanced, the clear events carry the new one.
     UserData::Stage = 8;
@@ -311,25 +333,25 @@ TEST_F(AnalyticsEventsTest, StageEventsReportTheStageOfTheProgressRecord) {
 TEST_F(AnalyticsEventsTest, DesignEventIsTheModeAndSubCategoryNames) {
     struct Case {
         std::function<void()> send;
-        const char* params;
+        const char* byteBrew;  // named after the mode; the call counter goes by the event name
     } cases[] = {
         {[] { AnalyticsHelper::SendDesignEvent(TestMode::Snack, SubCategory::RVVC); },
-         R"({"category":"Snack","eventName":"RVVC"})"},
+         R"({"name":"Snack","parameters":{"call_cnt":"0","category_main":"Snack","event_name":"RVVC"}})"},
         {[] { AnalyticsHelper::SendDesignEvent(TestMode::Main, SubCategory::ISVC); },
-         R"({"category":"Main","eventName":"ISVC"})"},
+         R"({"name":"Main","parameters":{"call_cnt":"0","category_main":"Main","event_name":"ISVC"}})"},
         {[] { AnalyticsHelper::SendDesignEvent("Christmas", SubCategory::PC); },
-         R"({"category":"Christmas","eventName":"PC"})"},
+         R"({"name":"Christmas","parameters":{"call_cnt":"0","category_main":"Christmas","event_name":"PC"}})"},
         {[] { AnalyticsHelper::SendDesignEvent(UnnamedMode::A, SubCategory::PC); },
-         R"({"category":"4","eventName":"PC"})"},
+         R"({"name":"4","parameters":{"call_cnt":"1","category_main":"4","event_name":"PC"}})"},
     };
     for (const auto& c : cases) c.send();
-    const auto calls = Calls("DesignEventHandler_ByteBrew.SendEvent");
-    ASSERT_EQ(calls.size(), std::size(cases));
-    for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i]["params"].dump(), cases[i].params);
     // GameAnalytics takes them as "category:eventName".
     std::vector<std::string> ids;
     for (const auto& j : Calls("NewDesignEvent")) ids.push_back(j["params"]["eventId"]);
     EXPECT_EQ(ids, (std::vector<std::string>{"Snack:RVVC", "Main:ISVC", "Christmas:PC", "4:PC"}));
+    const auto byteBrew = Calls("ByteBrew.NewCustomEvent");
+    ASSERT_EQ(byteBrew.size(), std::size(cases));
+    for (size_t i = 0; i < byteBrew.size(); ++i) EXPECT_EQ(byteBrew[i]["params"].dump(), cases[i].byteBrew);
 }
 
 TEST_F(AnalyticsEventsTest, PlayTimesAreWholeSecondsTowardZero) {

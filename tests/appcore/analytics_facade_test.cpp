@@ -49,13 +49,14 @@ protected:
         for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
         return out;
     }
-    // The handler calls only ("<handler class>.<operation>", or "GameAnalytics.<event call>" for
-    // the events the GameAnalytics handlers send), in journal order.
+    // What the handlers sent, in journal order: stand-in handler calls ("<handler class>.<operation>"),
+    // SDK calls ("<service>.<operation>") and the GameAnalytics events ("GameAnalytics.<event call>");
+    // the facade's own SDK controls stay out.
     std::vector<std::string> HandlerCalls() const {
         std::vector<std::string> out;
         for (const auto& j : Journal()) {
             const std::string call = j["call"];
-            if (call.find("Handler_") != std::string::npos)
+            if (call.find('.') != std::string::npos)
                 out.push_back(call);
             else if (j["service"] == "GameAnalytics" && call.rfind("New", 0) == 0)
                 out.push_back("GameAnalytics." + call);
@@ -160,38 +161,37 @@ TEST_F(AnalyticsFacadeTest, EachDelegatorReachesItsServicesInTheFixedOrder) {
          [] { AnalyticsSender::StageEvent().StartStage(3); },
          {"GameAnalytics.NewProgressionEvent", "StageEventHandler_Firebase.StartStage",
           "StageEventHandler_Adjust.StartStage", "GameAnalytics.NewDesignEvent",  // the stage funnel
-          "StageEventHandler_ByteBrew.StartStage"}},
+          "ByteBrew.NewProgressionEvent"}},
         {"interstitial",
          [] { AnalyticsSender::AdsInterstitialEvent().Show("p"); },
          {"GameAnalytics.NewAdEvent", "InterstitialEventHandler_Firebase.Show",
-          "InterstitialEventHandler_Adjust.Show", "InterstitialEventHandler_ByteBrew.Show"}},
+          "InterstitialEventHandler_Adjust.Show", "ByteBrew.TrackAdEvent", "ByteBrew.NewCustomEvent"}},
         {"rewarded",
          [] { AnalyticsSender::AdsRewardedVideoEvent().Complete("p"); },
          {"GameAnalytics.NewAdEvent", "RewardedEventHandler_Firebase.Complete",
-          "RewardedEventHandler_Adjust.Complete", "RewardedEventHandler_ByteBrew.Complete"}},
+          "RewardedEventHandler_Adjust.Complete", "ByteBrew.TrackAdEvent", "ByteBrew.NewCustomEvent"}},
         {"banner",
          [] { AnalyticsSender::AdsBannerEvent().Click("unit"); },
          {"GameAnalytics.NewAdEvent", "BannerEventHandler_Firebase.Click",
-          "BannerEventHandler_Adjust.Click", "BannerEventHandler_ByteBrew.Click"}},
+          "BannerEventHandler_Adjust.Click", "ByteBrew.NewCustomEvent"}},
         {"native",
          [] { AnalyticsSender::NativeAdEvent().Loaded("p"); },
          {"GameAnalytics.NewDesignEvent", "NativeAdEventHandler_Firebase.Loaded"}},
         {"resource",
          [] { AnalyticsSender::ResourceEvent().Sink("", 10, "", ""); },
-         {"GameAnalytics.NewResourceEvent", "ResourceEventHandler_Firebase.Sink",
-          "ResourceEventHandler_ByteBrew.Sink"}},
+         {"GameAnalytics.NewResourceEvent", "ResourceEventHandler_Firebase.Sink", "ByteBrew.NewCustomEvent"}},
         {"funnel",
          [] {
              AnalyticsSender::FunnelEvent().SendFunnelEvent(Handlers::EFunnelCategory::Normal,
                                                             Handlers::EFunnelAction::Start, "consent");
          },
-         {"GameAnalytics.NewDesignEvent", "FunnelEventHandler_ByteBrew.SendFunnelEvent"}},
+         {"GameAnalytics.NewDesignEvent", "ByteBrew.NewCustomEvent"}},
         {"custom",
          [] { AnalyticsSender::CustomEvent().Send("invalid_ver"); },
-         {"CustomEventHandler_Firebase.SendCustomEvent", "CustomEventHandler_ByteBrew.SendCustomEvent"}},
+         {"CustomEventHandler_Firebase.SendCustomEvent", "ByteBrew.NewCustomEvent"}},
         {"design",
          [] { AnalyticsSender::DesignEvent().SendEvent("Main", "ISVC"); },
-         {"GameAnalytics.NewDesignEvent", "DesignEventHandler_ByteBrew.SendEvent"}},
+         {"GameAnalytics.NewDesignEvent", "ByteBrew.NewCustomEvent"}},
         {"notification",
          [] { AnalyticsSender::MobileNotificationEvent().Send("open", "daily"); },
          {"MobileNotificationEventHandler_Firebase.Send"}},
@@ -208,13 +208,17 @@ TEST_F(AnalyticsFacadeTest, EachDelegatorReachesItsServicesInTheFixedOrder) {
     ASSERT_EQ(sink.size(), 1u);
     EXPECT_EQ(sink[0]["service"], "Firebase");
     EXPECT_EQ(sink[0]["params"].dump(), R"({"currency":"","amount":10,"placement":"","itemId":""})");
-    const auto funnel = Calls("FunnelEventHandler_ByteBrew.SendFunnelEvent");
-    ASSERT_EQ(funnel.size(), 1u);
-    EXPECT_EQ(funnel[0]["params"].dump(), R"({"category":"Normal","action":"Start","eventLog":"consent"})");
     const auto designs = Calls("NewDesignEvent");
     ASSERT_FALSE(designs.empty());
     EXPECT_EQ(designs[0]["service"], "GameAnalytics");
     EXPECT_EQ(designs[0]["params"]["eventId"], "Tutorial:Level003:Start");
+    const auto byteBrew = Calls("ByteBrew.NewCustomEvent");
+    EXPECT_EQ(std::count_if(byteBrew.begin(), byteBrew.end(),
+                            [](const Json& j) {
+                                return j["service"] == "ByteBrew" &&
+                                       j["params"].dump() == R"({"name":"Normal:consent:Start"})";
+                            }),
+              1);
 }
 
 TEST_F(AnalyticsFacadeTest, ErrorPartsFormsReachEveryHandlerAsOneErrorRecord) {
@@ -234,7 +238,7 @@ TEST_F(AnalyticsFacadeTest, ErrorPartsFormsReachEveryHandlerAsOneErrorRecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.op);
-        for (const char* svc : {"Firebase", "Adjust", "ByteBrew"}) {
+        for (const char* svc : {"Firebase", "Adjust"}) {
             const auto got = Calls(std::string("InterstitialEventHandler_") + svc + "." + c.op);
             ASSERT_EQ(got.size(), 1u) << svc;
             EXPECT_EQ(got[0]["params"]["placement"], "levelend");
@@ -250,6 +254,13 @@ TEST_F(AnalyticsFacadeTest, ErrorPartsFormsReachEveryHandlerAsOneErrorRecord) {
         gaErrors.push_back(j["params"]["adError"]);
     }
     EXPECT_EQ(gaErrors, (std::vector<std::string>{"Unknown", "Unknown", "Unknown"}));
+    // ByteBrew takes the error's parts as text parameters.
+    const auto bb = Calls("ByteBrew.NewCustomEvent");
+    ASSERT_EQ(bb.size(), 3u);
+    EXPECT_EQ(bb[0]["params"]["parameters"].dump(),
+              R"({"action":"FailedToShow","placement":"levelend","error_type":"Unknown","error_code":"0","error_str":""})");
+    EXPECT_EQ(bb[1]["params"]["parameters"]["error_code"], "-5001");
+    EXPECT_EQ(bb[2]["params"]["parameters"]["error_str"], "no fill");
 }
 
 // --- readiness ---------------------------------------------------------------------------
@@ -266,9 +277,9 @@ TEST_F(AnalyticsFacadeTest, ServiceNotReadyDropsTheEventAndNeverReplaysIt) {
 
     pa::SetReady(pa::Service::ByteBrew, true);
     custom.Send("late");
-    const auto calls = Calls("CustomEventHandler_ByteBrew.SendCustomEvent");
+    const auto calls = Calls("ByteBrew.NewCustomEvent");
     ASSERT_EQ(calls.size(), 1u);  // "early" is gone for good
-    EXPECT_EQ(calls[0]["params"]["eventName"], "late");
+    EXPECT_EQ(calls[0]["params"]["name"], "late");
     EXPECT_TRUE(Calls("CustomEventHandler_Firebase.SendCustomEvent").empty());
 }
 

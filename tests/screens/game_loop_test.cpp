@@ -291,7 +291,14 @@ TEST_F(GameLoopTest, ThreeMatchesThroughTheScreensWithAnUpgradeBetween) {
 
     // The lobby entries by match count: the review prompt at each entry with two matches (after
     // the second match and at the start of the third run), the banner from three matches on.
-    EXPECT_EQ(Count("analytics.jsonl", "prompt_ratings"), 2u);
+    // (Counted at one service: ByteBrew takes the same custom event.)
+    size_t prompts = 0;
+    std::istringstream journal(Read(data() / "analytics.jsonl"));
+    for (std::string line; std::getline(journal, line);)
+        if (line.find("\"service\":\"Firebase\"") != std::string::npos &&
+            line.find("prompt_ratings") != std::string::npos)
+            ++prompts;
+    EXPECT_EQ(prompts, 2u);
     EXPECT_EQ(Count("ads_journal.jsonl", "\"ScriptedAdapter\",\"call\":\"LoadBanner\""), 1u);
 }
 

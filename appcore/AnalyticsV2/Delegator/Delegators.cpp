@@ -1,14 +1,22 @@
 #include "appcore/AnalyticsV2/Delegator/Delegators.h"
 
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
+#include "appcore/AnalyticsV2/Handlers/BannerEventHandler_ByteBrew.h"
 #include "appcore/AnalyticsV2/Handlers/BannerEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/CustomEventHandler_ByteBrew.h"
+#include "appcore/AnalyticsV2/Handlers/DesignEventHandler_ByteBrew.h"
 #include "appcore/AnalyticsV2/Handlers/DesignEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/FunnelEventHandler_ByteBrew.h"
 #include "appcore/AnalyticsV2/Handlers/FunnelEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/InterstitialEventHandler_ByteBrew.h"
 #include "appcore/AnalyticsV2/Handlers/InterstitialEventHandler_GameAnalytics.h"
 #include "appcore/AnalyticsV2/Handlers/JournalHandlers.h"
 #include "appcore/AnalyticsV2/Handlers/NativeAdEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/ResourceEventHandler_ByteBrew.h"
 #include "appcore/AnalyticsV2/Handlers/ResourceEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/RewardedEventHandler_ByteBrew.h"
 #include "appcore/AnalyticsV2/Handlers/RewardedEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/StageEventHandler_ByteBrew.h"
 #include "appcore/AnalyticsV2/Handlers/StageEventHandler_Funnel.h"
 #include "appcore/AnalyticsV2/Handlers/StageEventHandler_GameAnalytics.h"
 
@@ -89,7 +97,7 @@ void InterstitialEventDelegator::TryAddAdjust() {
     Add(Stub<JournalAdsEventHandler>(Service::Adjust, "InterstitialEventHandler_Adjust"));
 }
 void InterstitialEventDelegator::TryAddByteBrew() {
-    Add(Stub<JournalAdsEventHandler>(Service::ByteBrew, "InterstitialEventHandler_ByteBrew"));
+    Add(std::make_unique<InterstitialEventHandler_ByteBrew>());
 }
 
 void RewardedEventDelegator::TryAddGameAnalyticsHandler() {
@@ -102,7 +110,7 @@ void RewardedEventDelegator::TryAddAdjust() {
     Add(Stub<JournalAdsEventHandler>(Service::Adjust, "RewardedEventHandler_Adjust"));
 }
 void RewardedEventDelegator::TryAddByteBrew() {
-    Add(Stub<JournalAdsEventHandler>(Service::ByteBrew, "RewardedEventHandler_ByteBrew"));
+    Add(std::make_unique<RewardedEventHandler_ByteBrew>());
 }
 
 void BannerEventDelegator::TryAddGameAnalyticsHandler() {
@@ -115,7 +123,7 @@ void BannerEventDelegator::TryAddAdjust() {
     Add(Stub<JournalAdsEventHandler>(Service::Adjust, "BannerEventHandler_Adjust"));
 }
 void BannerEventDelegator::TryAddByteBrew() {
-    Add(Stub<JournalAdsEventHandler>(Service::ByteBrew, "BannerEventHandler_ByteBrew"));
+    Add(std::make_unique<BannerEventHandler_ByteBrew>());
 }
 
 void NativeAdEventDelegator::TryAddGameAnalyticsHandler() {
@@ -208,7 +216,7 @@ void StageEventDelegator::TryAddFunnel() {
     Add(std::make_unique<StageEventHandler_Funnel>());
 }
 void StageEventDelegator::TryAddByteBrew() {
-    Add(Stub<JournalStageEventHandler>(Service::ByteBrew, "StageEventHandler_ByteBrew"));
+    Add(std::make_unique<StageEventHandler_ByteBrew>());
 }
 
 // --- design ------------------------------------------------------------------------------
@@ -248,7 +256,7 @@ void DesignEventDelegator::TryAddGameAnalyticsHandler() {
     Add(std::make_unique<DesignEventHandler_GameAnalytics>());
 }
 void DesignEventDelegator::TryAddByteBrew() {
-    Add(Stub<JournalDesignEventHandler>(Service::ByteBrew, "DesignEventHandler_ByteBrew"));
+    Add(std::make_unique<DesignEventHandler_ByteBrew>());
 }
 
 // --- funnel, custom, resource, notification -----------------------------------------------
@@ -260,7 +268,7 @@ void FunnelEventDelegator::TryAddGameAnalyticsHandler() {
     Add(std::make_unique<FunnelEventHandler_GameAnalytics>());
 }
 void FunnelEventDelegator::TryAddByteBrew() {
-    Add(Stub<JournalFunnelEventHandler>(Service::ByteBrew, "FunnelEventHandler_ByteBrew"));
+    Add(std::make_unique<FunnelEventHandler_ByteBrew>());
 }
 
 void CustomEventDelegator::Send(const std::string& eventName, const CustomEventStringParams* stringParams,
@@ -272,7 +280,7 @@ void CustomEventDelegator::TryAddFirebaseHandler() {
     Add(Stub<JournalCustomEventHandler>(Service::Firebase, "CustomEventHandler_Firebase"));
 }
 void CustomEventDelegator::TryAddByteBrew() {
-    Add(Stub<JournalCustomEventHandler>(Service::ByteBrew, "CustomEventHandler_ByteBrew"));
+    Add(std::make_unique<CustomEventHandler_ByteBrew>());
 }
 
 void ResourceEventDelegator::Source(const std::string& currency, int32_t amount, const std::string& placement,
@@ -290,7 +298,7 @@ void ResourceEventDelegator::TryAddFirebaseHandler() {
     Add(Stub<JournalResourceEventHandler>(Service::Firebase, "ResourceEventHandler_Firebase"));
 }
 void ResourceEventDelegator::TryAddByteBrew() {
-    Add(Stub<JournalResourceEventHandler>(Service::ByteBrew, "ResourceEventHandler_ByteBrew"));
+    Add(std::make_unique<ResourceEventHandler_ByteBrew>());
 }
 
 void MobileNotificationEventDelegate::Send(const std::string& action, const std::string& placement) {
