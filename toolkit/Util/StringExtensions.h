@@ -102,8 +102,8 @@ public:
     static std::string Unicode(std::string_view o);
 
     // Visits the characters from the last to the first; the callback gives each one's
-    // replacement, or none to drop it. Without a callback the text is returned as it is
-    // (ill-formed sequences read as U+FFFD either way when a callback is given).
+    // replacement, or none to drop it. An ill-formed sequence reaches the callback as U+FFFD.
+    // Without a callback the text is returned as it is.
     using CharReplacer = std::function<std::optional<char32_t>(char32_t)>;
     static std::string ReplaceChar(std::string_view value, const CharReplacer& callback);
 
