@@ -17,6 +17,7 @@
 #include "gameplay/Match/MainHudAdapter.h"
 #include "screens/Skin/SkinManager.h"
 #include "toolkit/Util/CollectionExtensions.h"
+#include "toolkit/Util/ColorExtensions.h"
 
 namespace Ashgrove {
 
@@ -106,8 +107,8 @@ void IngameManager_Main::OnInit() {
     int id = UserData::Stage;
     auto row = StageDataModel::GetStageData(id);
     if (!row) {
-        Debug::Log(engine::Format("[{0}] {1} 찾으려는 스테이지 데이터가 없어 마지막 스테이지로 대체합니다.",
-                                  "IngameManager", id));
+        Debug::Log(Korvane::Util::ColorExtensions::Red(engine::Format(
+            "[{0}] {1} 찾으려는 스테이지 데이터가 없어 마지막 스테이지로 대체합니다.", "IngameManager", id)));
         if (StageDataModel::MaxStage() > 0) {
             id = StageDataModel::MaxStage();
             row = StageDataModel::GetStageData(id);

@@ -1,6 +1,7 @@
 #pragma once
 // The text encoding of the save files: Base64 (RFC 4648, "=" padding, no line breaks) of the
 // text's UTF-16LE bytes, without a byte-order mark. Texts are UTF-8 on our side.
+// The implementation is shared with Korvane::Util::StringExtensions.
 
 #include <cstdint>
 #include <optional>

@@ -12,6 +12,7 @@
 #include "screens/Skin/SkinManager.h"
 #include "screens/Skin/SkinShopManager.h"
 #include "toolkit/Util/SimpleLoading.h"
+#include "toolkit/Util/TransformExtensions.h"
 
 namespace Ashgrove {
 
@@ -48,11 +49,7 @@ void SkinRewardView::Reflect(engine::FieldVisitor& v) {
 }
 
 void SkinRewardView::Show(std::shared_ptr<engine::Sprite> skinPreview, std::function<void()> callback, bool showTap) {
-    if (_rectTF) {
-        _rectTF->SetAnchors({0, 0}, {1, 1});
-        _rectTF->SetOffsetMin({0, 0});
-        _rectTF->SetOffsetMax({0, 0});
-    }
+    Korvane::Util::TransformExtensions::SetFullStretch(_rectTF.get());
     _callback = std::move(callback);
     SetActive(BTN_Claim.get(), false);
     SetActive(BTN_NoThanks.get(), false);

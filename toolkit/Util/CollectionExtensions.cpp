@@ -86,6 +86,25 @@ std::vector<long long> CollectionExtensions::ToLongList(std::string_view s, char
     return ToList<long long>(s, [](std::string_view p) { return LongValue(p); }, separator);
 }
 
+std::vector<int8_t> CollectionExtensions::ToSbyteList(std::string_view s, char separator) {
+    return ToList<int8_t>(s, [](std::string_view p) { return SbyteValue(p); }, separator);
+}
+std::vector<int16_t> CollectionExtensions::ToShortList(std::string_view s, char separator) {
+    return ToList<int16_t>(s, [](std::string_view p) { return ShortValue(p); }, separator);
+}
+std::vector<uint8_t> CollectionExtensions::ToByteList(std::string_view s, char separator) {
+    return ToList<uint8_t>(s, [](std::string_view p) { return ByteValue(p); }, separator);
+}
+std::vector<uint16_t> CollectionExtensions::ToUshortList(std::string_view s, char separator) {
+    return ToList<uint16_t>(s, [](std::string_view p) { return UshortValue(p); }, separator);
+}
+std::vector<uint32_t> CollectionExtensions::ToUintList(std::string_view s, char separator) {
+    return ToList<uint32_t>(s, [](std::string_view p) { return UintValue(p); }, separator);
+}
+std::vector<uint64_t> CollectionExtensions::ToUlongList(std::string_view s, char separator) {
+    return ToList<uint64_t>(s, [](std::string_view p) { return UlongValue(p); }, separator);
+}
+
 int CollectionExtensions::DefaultSeed() {
     return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(engine::Clock::UtcNow().Ticks())));
 }

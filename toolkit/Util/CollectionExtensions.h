@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,6 +60,12 @@ public:
     static std::vector<float> ToFloatList(std::string_view s, char separator = ',');
     static std::vector<double> ToDoubleList(std::string_view s, char separator = ',');
     static std::vector<long long> ToLongList(std::string_view s, char separator = ',');
+    static std::vector<int8_t> ToSbyteList(std::string_view s, char separator = ',');
+    static std::vector<int16_t> ToShortList(std::string_view s, char separator = ',');
+    static std::vector<uint8_t> ToByteList(std::string_view s, char separator = ',');
+    static std::vector<uint16_t> ToUshortList(std::string_view s, char separator = ',');
+    static std::vector<uint32_t> ToUintList(std::string_view s, char separator = ',');
+    static std::vector<uint64_t> ToUlongList(std::string_view s, char separator = ',');
 
     // Absent or empty collection.
     template <class C>
@@ -82,6 +89,14 @@ public:
     template <class M>
     static typename M::mapped_type& GetOrNew(M& src, const typename M::key_type& key) {
         return src.try_emplace(key).first->second;
+    }
+    // For maps of arrays (std::vector): a missing key gets a new array of `length` items. An
+    // existing array is returned as it is, whatever its length.
+    template <class M>
+    static typename M::mapped_type& GetOrNewArray(M& src, const typename M::key_type& key, size_t length) {
+        auto it = src.find(key);
+        if (it == src.end()) it = src.emplace(key, typename M::mapped_type(length)).first;
+        return it->second;
     }
 
     // Five passes swapping items of the first half with random items of the second half;
@@ -126,7 +141,28 @@ public:
         FisherYatesShuffle(std::span<T>(list), seed);
     }
 
+    // Shuffle with no seed. Each takes any contiguous sequence: a std::vector, std::array,
+    // built-in array or std::span.
+    template <class R>
+    static void ShuffleArray(R&& array) { Shuffle(AsSpan(array)); }
+    template <class R>
+    static void ShuffleList(R&& list) { Shuffle(AsSpan(list)); }
+    template <class R>
+    static void ShffleTArray(R&& array) { Shuffle(AsSpan(array)); }
+    template <class R>
+    static void ShuffleTList(R&& list) { Shuffle(AsSpan(list)); }
+    static void ShuffleIntArray(std::span<int> array) { Shuffle(array); }
+    static void ShuffleIntList(std::span<int> list) { Shuffle(list); }
+    static void ShuffleStringList(std::span<std::string> list) { Shuffle(list); }
+
 private:
+    template <class R>
+        requires std::ranges::contiguous_range<R> && std::ranges::sized_range<R>
+    static auto AsSpan(R& r) {
+        return std::span<std::remove_reference_t<std::ranges::range_reference_t<R>>>(std::ranges::data(r),
+                                                                                     std::ranges::size(r));
+    }
+
     // The low 32 bits of the UTC time in ticks.
     static int DefaultSeed();
 };
