@@ -315,10 +315,10 @@ TEST_F(AnalyticsEventsTest, StageEventsReportTheStageOfTheProgressRecord) {
     EXPECT_EQ(progression, (std::vector<std::string>{R"({"status":"Start","progression01":"stage_7"})",
                                                      R"({"status":"Complete","progression01":"stage_7","score":0})"}));
     EXPECT_TRUE(Calls("NewDesignEvent").empty());
-    const auto progression = Calls("ByteBrew.NewProgressionEvent");
-    ASSERT_EQ(progression.size(), 2u);
-    EXPECT_EQ(progression[0]["params"].dump(), R"({"type":"Started","environment":"world_0","stage":"stage_7"})");
-    EXPECT_EQ(progression[1]["params"].dump(),
+    const auto byteBrewProgression = Calls("ByteBrew.NewProgressionEvent");
+    ASSERT_EQ(byteBrewProgression.size(), 2u);
+    EXPECT_EQ(byteBrewProgression[0]["params"].dump(), R"({"type":"Started","environment":"world_0","stage":"stage_7"})");
+    EXPECT_EQ(byteBrewProgression[1]["params"].dump(),
               R"({"type":"Completed","environment":"world_0","stage":"stage_7","value":"0"})");
 
     // Sources are read at the call: after the stage advanced, the clear events carry the new one.
