@@ -1,7 +1,14 @@
 #include "appcore/AnalyticsV2/Delegator/Delegators.h"
 
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
+#include "appcore/AnalyticsV2/Handlers/AdsEventHandlers_Adjust.h"
+#include "appcore/AnalyticsV2/Handlers/AdsEventHandlers_Firebase.h"
+#include "appcore/AnalyticsV2/Handlers/CustomEventHandler_Firebase.h"
 #include "appcore/AnalyticsV2/Handlers/JournalHandlers.h"
+#include "appcore/AnalyticsV2/Handlers/MobileNotificationEventHandler_Firebase.h"
+#include "appcore/AnalyticsV2/Handlers/ResourceEventHandler_Firebase.h"
+#include "appcore/AnalyticsV2/Handlers/StageEventHandler_Adjust.h"
+#include "appcore/AnalyticsV2/Handlers/StageEventHandler_Firebase.h"
 
 // Until the services' own handlers land, every slot holds a stand-in that journals its calls
 // under the class name of the handler it stands for.
@@ -74,10 +81,10 @@ void InterstitialEventDelegator::TryAddGameAnalyticsHandler() {
     Add(Stub<JournalAdsEventHandler>(Service::GameAnalytics, "InterstitialEventHandler_GameAnalytics"));
 }
 void InterstitialEventDelegator::TryAddFirebaseHandler() {
-    Add(std::make_unique<JournalAdsEventHandler>(Service::Firebase, "InterstitialEventHandler_Firebase", "av2_ieh_if"));
+    Add(std::make_unique<InterstitialEventHandler_Firebase>());
 }
 void InterstitialEventDelegator::TryAddAdjust() {
-    Add(Stub<JournalAdsEventHandler>(Service::Adjust, "InterstitialEventHandler_Adjust"));
+    Add(std::make_unique<InterstitialEventHandler_Adjust>());
 }
 void InterstitialEventDelegator::TryAddByteBrew() {
     Add(Stub<JournalAdsEventHandler>(Service::ByteBrew, "InterstitialEventHandler_ByteBrew"));
@@ -87,10 +94,10 @@ void RewardedEventDelegator::TryAddGameAnalyticsHandler() {
     Add(Stub<JournalAdsEventHandler>(Service::GameAnalytics, "RewardedEventHandler_GameAnalytics"));
 }
 void RewardedEventDelegator::TryAddFirebaseHandler() {
-    Add(std::make_unique<JournalAdsEventHandler>(Service::Firebase, "RewardedEventHandler_Firebase", "av2_reh_if"));
+    Add(std::make_unique<RewardedEventHandler_Firebase>());
 }
 void RewardedEventDelegator::TryAddAdjust() {
-    Add(Stub<JournalAdsEventHandler>(Service::Adjust, "RewardedEventHandler_Adjust"));
+    Add(std::make_unique<RewardedEventHandler_Adjust>());
 }
 void RewardedEventDelegator::TryAddByteBrew() {
     Add(Stub<JournalAdsEventHandler>(Service::ByteBrew, "RewardedEventHandler_ByteBrew"));
@@ -100,10 +107,10 @@ void BannerEventDelegator::TryAddGameAnalyticsHandler() {
     Add(Stub<JournalAdsEventHandler>(Service::GameAnalytics, "BannerEventHandler_GameAnalytics"));
 }
 void BannerEventDelegator::TryAddFirebaseHandler() {
-    Add(std::make_unique<JournalAdsEventHandler>(Service::Firebase, "BannerEventHandler_Firebase", "av2_beh_if"));
+    Add(std::make_unique<BannerEventHandler_Firebase>());
 }
 void BannerEventDelegator::TryAddAdjust() {
-    Add(Stub<JournalAdsEventHandler>(Service::Adjust, "BannerEventHandler_Adjust"));
+    Add(std::make_unique<BannerEventHandler_Adjust>());
 }
 void BannerEventDelegator::TryAddByteBrew() {
     Add(Stub<JournalAdsEventHandler>(Service::ByteBrew, "BannerEventHandler_ByteBrew"));
@@ -113,7 +120,7 @@ void NativeAdEventDelegator::TryAddGameAnalyticsHandler() {
     Add(Stub<JournalAdsEventHandler>(Service::GameAnalytics, "NativeAdEventHandler_GameAnalytics"));
 }
 void NativeAdEventDelegator::TryAddFirebaseHandler() {
-    Add(std::make_unique<JournalAdsEventHandler>(Service::Firebase, "NativeAdEventHandler_Firebase", "av2_naeh_if"));
+    Add(std::make_unique<NativeAdEventHandler_Firebase>());
 }
 
 // --- stage -------------------------------------------------------------------------------
@@ -185,10 +192,10 @@ void StageEventDelegator::TryAddGameAnalyticsHandler() {
     Add(Stub<JournalStageEventHandler>(Service::GameAnalytics, "StageEventHandler_GameAnalytics"));
 }
 void StageEventDelegator::TryAddFirebaseHandler() {
-    Add(Stub<JournalStageEventHandler>(Service::Firebase, "StageEventHandler_Firebase"));
+    Add(std::make_unique<StageEventHandler_Firebase>());
 }
 void StageEventDelegator::TryAddAdjust() {
-    Add(Stub<JournalStageEventHandler>(Service::Adjust, "StageEventHandler_Adjust"));
+    Add(std::make_unique<StageEventHandler_Adjust>());
 }
 
 void StageEventDelegator::TryAddFunnel() {
@@ -259,7 +266,7 @@ void CustomEventDelegator::Send(const std::string& eventName, const CustomEventS
              [&](ICustomEventHandler& h) { h.SendCustomEvent(eventName, stringParams, longParams, doubleParams); });
 }
 void CustomEventDelegator::TryAddFirebaseHandler() {
-    Add(Stub<JournalCustomEventHandler>(Service::Firebase, "CustomEventHandler_Firebase"));
+    Add(std::make_unique<CustomEventHandler_Firebase>());
 }
 void CustomEventDelegator::TryAddByteBrew() {
     Add(Stub<JournalCustomEventHandler>(Service::ByteBrew, "CustomEventHandler_ByteBrew"));
@@ -277,7 +284,7 @@ void ResourceEventDelegator::TryAddGameAnalyticsHandler() {
     Add(Stub<JournalResourceEventHandler>(Service::GameAnalytics, "ResourceEventHandler_GameAnalytics"));
 }
 void ResourceEventDelegator::TryAddFirebaseHandler() {
-    Add(Stub<JournalResourceEventHandler>(Service::Firebase, "ResourceEventHandler_Firebase"));
+    Add(std::make_unique<ResourceEventHandler_Firebase>());
 }
 void ResourceEventDelegator::TryAddByteBrew() {
     Add(Stub<JournalResourceEventHandler>(Service::ByteBrew, "ResourceEventHandler_ByteBrew"));
@@ -287,7 +294,7 @@ void MobileNotificationEventDelegate::Send(const std::string& action, const std:
     Dispatch("Send", [&](IMobileNotificationEventHandler& h) { h.Send(action, placement); });
 }
 void MobileNotificationEventDelegate::TryAddFirebaseHandler() {
-    Add(Stub<JournalMobileNotificationEventHandler>(Service::Firebase, "MobileNotificationEventHandler_Firebase"));
+    Add(std::make_unique<MobileNotificationEventHandler_Firebase>());
 }
 
 }  // namespace Korvane::Core::AnalyticsV2::Delegator
