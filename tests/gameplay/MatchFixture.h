@@ -11,6 +11,7 @@
 #include "appcore/Analytics/AnalyticsHelper.h"
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
 #include "appcore/AnalyticsV2/DebugLogger.h"
+#include "appcore/Core/App.h"
 #include "appcore/Core/User.h"
 #include "appcore/Statics/DataBase.h"
 #include "appcore/Statics/Records.h"
@@ -198,6 +199,7 @@ protected:
         Korvane::Core::AnalyticsV2::DebugLogger::SetEnabledOverride(false);
         for (auto s : {pa::Service::GameAnalytics, pa::Service::Firebase, pa::Service::Adjust, pa::Service::ByteBrew})
             pa::SetReady(s, true);
+        Korvane::Core::App::SetIsInitedFirebase(true);
         Korvane::Core::User::Release();
         Korvane::Core::User::Init();
         Ashgrove::UserData::Init();
@@ -222,6 +224,7 @@ protected:
         Korvane::Core::AnalyticsV2::AnalyticsSender::Reset();
         Korvane::Core::AnalyticsV2::DebugLogger::SetEnabledOverride(std::nullopt);
         pa::ResetReadiness();
+        Korvane::Core::App::SetIsInitedFirebase(false);
         Ashgrove::UserData::Init();
         Korvane::Core::User::Release();
         SaveFolderFixture::TearDown();
@@ -283,7 +286,7 @@ protected:
     Ashgrove::EGameState State() const { return Ashgrove::GameStateManager::State(); }
     FakeView* View() { return static_cast<FakeView*>(manager->MainView()); }
 
-    // "call eventName" of every analytics journal line, in order.
+    // "call eventName" of the GameAnalytics and Firebase lines of the analytics journal, in order.
     std::vector<std::string> Analytics() const {
         std::vector<std::string> out;
         std::ifstream in(In(pa::kJournalFileName));
@@ -291,12 +294,16 @@ protected:
             auto j = nlohmann::ordered_json::parse(line, nullptr, false);
             if (j.is_discarded()) continue;
             std::string call = j.value("call", "");
-            // One service of each kind is enough.
-            if (call.find("Handler_Firebase") == std::string::npos && call.find("Handler_GameAnalytics") == std::string::npos)
-                continue;
             std::string name;
-            if (j.contains("params") && j["params"].is_object() && j["params"].contains("eventName"))
+            if (j.value("service", "") == "Firebase" && call == "LogEvent") {
+                // Firebase events: "Firebase.LogEvent <event name>".
+                call = "Firebase.LogEvent";
+                name = j["params"]["name"].get<std::string>();
+            } else if (call.find("Handler_GameAnalytics") == std::string::npos) {
+                continue;  // one service of each kind is enough
+            } else if (j.contains("params") && j["params"].is_object() && j["params"].contains("eventName")) {
                 name = j["params"]["eventName"].get<std::string>();
+            }
             out.push_back(call + (name.empty() ? "" : " " + name));
         }
         return out;

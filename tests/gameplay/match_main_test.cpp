@@ -298,7 +298,7 @@ TEST_F(MatchMainTest, ADeathDuringTheChargeEndsTheFightThroughItsCallback) {
 
 TEST_F(MatchMainTest, AnalyticsAtTheirMoments) {
     using V = std::vector<std::string>;
-    const std::string custom = "CustomEventHandler_Firebase.SendCustomEvent ";
+    const std::string custom = "Firebase.LogEvent ";
     DefaultSheets();
     Build();
     UserData::Stage = 1;
@@ -306,7 +306,7 @@ TEST_F(MatchMainTest, AnalyticsAtTheirMoments) {
     EXPECT_EQ(Analytics(), V{});
     // First attempt at the stage: the stage-start events, then the design event of the match.
     StartMatch();
-    EXPECT_EQ(Analytics(), (V{"StageEventHandler_GameAnalytics.StartStage", "StageEventHandler_Firebase.StartStage",
+    EXPECT_EQ(Analytics(), (V{"StageEventHandler_GameAnalytics.StartStage", "Firebase.LogEvent level_start",
                               custom + "Stage_Start", "DesignEventHandler_GameAnalytics.SendEvent PC"}));
     player->Die();
     EXPECT_EQ(Analytics().size(), 4u);  // the offer is open: nothing yet
@@ -339,7 +339,7 @@ TEST_F(MatchMainTest, AnalyticsAtTheirMoments) {
     ASSERT_EQ(afterWin.size(), 8u);
     EXPECT_EQ(V(afterWin.begin() + 4, afterWin.end()),
               (V{custom + "Try_End", custom + "Try_End_STATUS", "StageEventHandler_GameAnalytics.CompleteStage",
-                 "StageEventHandler_Firebase.CompleteStage"}));
+                 "Firebase.LogEvent level_end"}));
 }
 
 }  // namespace
