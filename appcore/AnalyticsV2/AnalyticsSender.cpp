@@ -247,6 +247,7 @@ void AnalyticsSender::Reset() {
     release(s.design);
     release(s.notification);
     s.settings.reset();
+    AdjustEventSettings::Release();
     s.isInited = false;
     s.stringProps.Clear();
     s.longProps.Clear();

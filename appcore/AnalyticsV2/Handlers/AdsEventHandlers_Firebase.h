@@ -29,6 +29,10 @@ public:
     static constexpr const char* FIRST_SHOW_KEY = "av2_beh_if";
     BannerEventHandler_Firebase()
         : FirebaseAdsEventHandler("BannerEventHandler_Firebase", EFirebaseEvent::ad_banner, FIRST_SHOW_KEY) {}
+
+protected:
+    // A banner's placement is its ad unit id: hidden in the debug lines.
+    void LogStep(const char* operation, const std::string& placement, bool isFirst) override;
 };
 
 // Writes its lines straight to the engine log, in every build.

@@ -127,9 +127,14 @@ void FirebaseHelper::SendInvalidUnitIdEvent(const RevenuePaidInfo& info, const s
     platform::analytics::Firebase::LogEvent(ToString(EFirebaseEvent::ad_impression_invalid), p);
 }
 
+std::string HiddenAdUnit(const std::string& adUnitId) {
+    return adUnitId.size() > 4 ? "***" + adUnitId.substr(adUnitId.size() - 4) : std::string("***");
+}
+
 std::string RevenueDebugText(const std::string& adUnitId, const RevenuePaidInfo& info) {
-    return engine::Format("adUnitId: {0},  revenue: {1},  networkName: {2},  adUnitId: {3},  placement: {4}", adUnitId,
-                          info.Revenue, info.NetworkName, info.AdUnitId, info.Placement);
+    return engine::Format("adUnitId: {0},  revenue: {1},  networkName: {2},  adUnitId: {3},  placement: {4}",
+                          HiddenAdUnit(adUnitId), info.Revenue, info.NetworkName, HiddenAdUnit(info.AdUnitId),
+                          info.Placement);
 }
 
 // --- ad handlers ---------------------------------------------------------------------------
@@ -142,7 +147,7 @@ void FirebaseAdsEventHandler::LogStep(const char* operation, const std::string& 
     DebugLogger::Log(_className, operation, engine::Format("placement: {0},  isFirst: {1}", placement, isFirst));
 }
 void FirebaseAdsEventHandler::LogClick(const std::string& adUnitId) {
-    DebugLogger::Log(_className, "Click", "adUnitId: " + adUnitId);
+    DebugLogger::Log(_className, "Click", "adUnitId: " + HiddenAdUnit(adUnitId));
 }
 void FirebaseAdsEventHandler::LogFail(const char* operation, const std::string& placement,
                                       const ErrorInfo& errorInfo) {

@@ -124,7 +124,10 @@ private:
     const char* _firstShowKey;
 };
 
-// "adUnitId: {0},  revenue: {1},  networkName: {2},  adUnitId: {3},  placement: {4}".
+// Ad unit ids come from the build settings and are never logged whole: debug lines show "***"
+// and the id's last four characters.
+std::string HiddenAdUnit(const std::string& adUnitId);
+// "adUnitId: {0},  revenue: {1},  networkName: {2},  adUnitId: {3},  placement: {4}", ids hidden.
 std::string RevenueDebugText(const std::string& adUnitId, const RevenuePaidInfo& info);
 
 }  // namespace Korvane::Core::AnalyticsV2::Handlers
