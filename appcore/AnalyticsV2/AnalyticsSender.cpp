@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "appcore/AnalyticsV2/AdjustEventSettings.h"
 #include "appcore/AnalyticsV2/DebugLogger.h"
 #include "engine/core/Application.h"
 #include "engine/core/Format.h"
@@ -113,6 +114,13 @@ void AnalyticsSender::LoadSettings() {
     } else {
         engine::Debug::Log("<color=#ff8855>[AnalyticsV2.Sender.LoadSettings]</color> 셋팅 파일 로드에 성공했습니다.");
     }
+}
+
+std::optional<std::string> AnalyticsSender::DefaultFirstOpenToken() {
+    std::string token;
+    if (!AdjustEventSettings::TryGetFirstOpenEventToken(AdjustEventSettings::EFirstOpenStyle::App, token))
+        return std::nullopt;
+    return token;
 }
 
 void AnalyticsSender::SendFirstOpenEvent() {
@@ -239,6 +247,7 @@ void AnalyticsSender::Reset() {
     release(s.design);
     release(s.notification);
     s.settings.reset();
+    AdjustEventSettings::Release();
     s.isInited = false;
     s.stringProps.Clear();
     s.longProps.Clear();

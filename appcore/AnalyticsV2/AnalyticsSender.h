@@ -68,9 +68,10 @@ public:
     // Pauses (true) or resumes (false) the GameAnalytics timer kept under placement.
     static void OnApplicationPause(bool pauseStatus, const std::string& placement);
 
-    // The attribution first-open token (style App). Until the attribution event settings are in,
-    // start-up (or a test) sets this; unset means no token, so no first-open event.
-    static inline std::function<std::optional<std::string>()> FirstOpenToken;
+    // The attribution first-open token (style App): by default the attribution event settings'
+    // entry. Tests may swap it; unset means no token, so no first-open event.
+    static std::optional<std::string> DefaultFirstOpenToken();
+    static inline std::function<std::optional<std::string>()> FirstOpenToken = &DefaultFirstOpenToken;
 
     // Back to the state before the first Init: delegators, settings, user properties (tests).
     static void Reset();

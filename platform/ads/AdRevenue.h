@@ -16,6 +16,7 @@ public:
     }
     void setAdRevenueNetwork(const std::string& value) { network = value; }
     void setAdRevenueUnit(const std::string& value) { unit = value; }
+    void setAdRevenuePlacement(const std::string& value) { placement = value; }
 
     // True when the attribution service took it.
     static bool trackAdRevenue(const AdjustAdRevenue& record);
@@ -25,6 +26,7 @@ public:
     std::string currency;
     std::string network;
     std::string unit;
+    std::string placement;  // journalled only when set
 };
 
 }  // namespace platform::attribution

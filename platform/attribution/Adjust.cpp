@@ -56,6 +56,8 @@ void Adjust::start(const AdjustConfig& config) {
 }
 
 bool Adjust::IsStarted() { return S().started; }
+bool Adjust::trackEvent(const AdjustEvent& event) { return analytics::Adjust::TrackEvent(event.eventToken); }
+bool Adjust::trackAdRevenue(const AdjustAdRevenue& record) { return AdjustAdRevenue::trackAdRevenue(record); }
 const std::optional<AdjustConfig>& Adjust::LastConfig() { return S().last; }
 void Adjust::Reset() { S() = State{}; }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "platform/ads/AdRevenue.h"
 
 namespace platform::attribution {
 
@@ -44,6 +45,13 @@ public:
     std::optional<AdjustAppSecret> appSecret;
 };
 
+// An attribution event, made from the token the service issued for it.
+class AdjustEvent {
+public:
+    explicit AdjustEvent(std::string token) : eventToken(std::move(token)) {}
+    std::string eventToken;
+};
+
 // The SDK's component on its own scene object.
 class Adjust : public engine::Behaviour {
 public:
@@ -57,6 +65,11 @@ public:
     // Starts the SDK; it is up from the next frame on.
     static void start(const AdjustConfig& config);
     static bool IsStarted();
+    // Events and ad-revenue records go to the attribution service of the analytics journal
+    // ("TrackEvent" {"token"}, "trackAdRevenue" {...}); dropped until the SDK has started.
+    // True when the service took it.
+    static bool trackEvent(const AdjustEvent& event);
+    static bool trackAdRevenue(const AdjustAdRevenue& record);
     // The configuration of the last start (tests).
     static const std::optional<AdjustConfig>& LastConfig();
     static void Reset();

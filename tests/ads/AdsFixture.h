@@ -21,6 +21,7 @@
 #include "ads/UMPHelper.h"
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
 #include "appcore/BuildTools/BuildSetting.h"
+#include "appcore/Core/App.h"
 #include "appcore/Core/User.h"
 #include "appcore/Statics/DataBase.h"
 #include "appcore/Statics/Records.h"
@@ -41,6 +42,7 @@
 #include "platform/ads/MobileAds.h"
 #include "platform/ads/Ump.h"
 #include "platform/analytics/AnalyticsPlatform.h"
+#include "tests/appcore/FirebaseJournal.h"
 #include "tests/appcore/SaveFolderFixture.h"
 
 namespace ads_test {
@@ -93,6 +95,7 @@ protected:
         Korvane::Core::AnalyticsV2::AnalyticsSender::Reset();
         platform::analytics::ResetReadiness();
         platform::analytics::SetReady(platform::analytics::Service::Firebase, true);
+        Korvane::Core::App::SetIsInitedFirebase(true);
         Korvane::Core::User::Release();
         Korvane::Core::User::Init();
         Korvane::Core::User::LastAdTime() = engine::Clock::Now();  // kept in memory across records
@@ -109,6 +112,7 @@ protected:
         Korvane::Statics::DataBase::Clear();
         Korvane::Core::AnalyticsV2::AnalyticsSender::Reset();
         platform::analytics::ResetReadiness();
+        Korvane::Core::App::SetIsInitedFirebase(false);
         Korvane::Core::User::Release();
         Ashgrove::UserData::Init();
         engine::Resources::UnloadAll();
@@ -184,24 +188,21 @@ protected:
     }
 
     // Ad reports that reached Firebase, as "Operation:placement" (ad delegators of `kind`:
-    // "Interstitial", "Rewarded", "Banner") or the custom event names (kind "Custom").
+    // "Interstitial", "Rewarded", "Banner"; revenue as "RevenuePaid:<ad unit>") or the custom
+    // event names (kind "Custom").
     std::vector<std::string> Reports(const std::string& kind) const {
+        const auto journal = In(platform::analytics::kJournalFileName);
+        if (kind == "Custom") return ashgrove_test::FirebaseCustomEvents(journal);
         std::vector<std::string> out;
-        std::ifstream in(In(platform::analytics::kJournalFileName));
-        for (std::string line; std::getline(in, line);) {
-            const Json j = Json::parse(line);
-            const std::string call = j["call"];
-            if (kind == "Custom") {
-                if (call == "CustomEventHandler_Firebase.SendCustomEvent") out.push_back(j["params"]["eventName"]);
+        for (const auto& e : ashgrove_test::FirebaseEvents(journal)) {
+            // A paid ad's impression event names no ad kind: it shows with every kind.
+            if (e.name == "ad_impression") {
+                out.push_back("RevenuePaid:" + e.parameters.value("ad_unit_name", ""));
                 continue;
             }
-            const std::string prefix = kind + "EventHandler_Firebase.";
-            if (call.rfind(prefix, 0) != 0) continue;
-            const Json& p = j["params"];
-            std::string arg = p.contains("placement") ? p["placement"].get<std::string>()
-                              : p.contains("adUnitId") ? p["adUnitId"].get<std::string>()
-                                                       : std::string();
-            out.push_back(call.substr(prefix.size()) + ":" + arg);
+            if (e.name != ashgrove_test::FirebaseAdEvent(kind)) continue;
+            out.push_back(ashgrove_test::AdStepOf(e.parameters.value("action", "")) + ":" +
+                          e.parameters.value("placement", ""));
         }
         return out;
     }

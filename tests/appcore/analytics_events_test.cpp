@@ -1,11 +1,13 @@
 #include <fstream>
 #include <functional>
 
+#include "FirebaseJournal.h"
 #include "SaveFolderFixture.h"
 #include "appcore/Analytics/AnalyticsHelper.h"
 #include "appcore/Analytics/AnalyticsString.h"
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
 #include "appcore/AnalyticsV2/DebugLogger.h"
+#include "appcore/Core/App.h"
 #include "appcore/Core/User.h"
 #include "appcore/UserData.h"
 #include "platform/analytics/AnalyticsPlatform.h"
@@ -39,6 +41,7 @@ protected:
         Korvane::Core::AnalyticsV2::DebugLogger::SetEnabledOverride(false);
         for (auto s : {pa::Service::GameAnalytics, pa::Service::Firebase, pa::Service::Adjust, pa::Service::ByteBrew})
             pa::SetReady(s, true);
+        Korvane::Core::App::SetIsInitedFirebase(true);
         AnalyticsHelper::Sources = {};
         User::Release();
         User::Init();
@@ -49,6 +52,7 @@ protected:
         AnalyticsHelper::Sources = {};
         AnalyticsSender::Reset();
         pa::ResetReadiness();
+        Korvane::Core::App::SetIsInitedFirebase(false);
         Korvane::Core::AnalyticsV2::DebugLogger::SetEnabledOverride(std::nullopt);
         UserData::Init();
         User::Release();
@@ -114,6 +118,21 @@ protected:
                 parameters[name] = p["Value"].is_string() ? p["Value"].get<std::string>() : p["Value"].dump();
             }
         }
+        return {{"name", expected["eventName"]}, {"parameters", parameters}};
+    }
+    // The last custom event that reached Firebase: {"name", "parameters"}.
+    Json LastFirebaseCustom() const {
+        Json last;
+        for (const auto& e : ashgrove_test::FirebaseEvents(In(pa::kJournalFileName)))
+            if (!ashgrove_test::IsBuiltInFirebaseEvent(e.name)) last = Json{{"name", e.name}, {"parameters", e.parameters}};
+        return last;
+    }
+    // An expected custom event as Firebase gets it: texts with a value, then whole numbers.
+    static Json AsFirebase(const Json& expected) {
+        Json parameters = Json::object();
+        for (const auto& p : expected["stringParams"])
+            if (!p["Value"].get<std::string>().empty()) parameters[p["Name"].get<std::string>()] = p["Value"];
+        for (const auto& p : expected["longParams"]) parameters[p["Name"].get<std::string>()] = p["Value"];
         return {{"name", expected["eventName"]}, {"parameters", parameters}};
     }
     static Json Expected(const std::string& name, const Texts& texts, const Longs& longs) {
@@ -278,37 +297,22 @@ TEST_F(AnalyticsEventsTest, CustomEventsCarryTheirNamesAndParametersInOrder) {
         const auto quests = c.liveEventQuests;
         AnalyticsHelper::Sources.LiveEventCompletedQuestCount = [quests] { return quests; };
         c.send();
-        EXPECT_EQ(LastCustom().dump(), c.expected.dump());
+        EXPECT_EQ(LastFirebaseCustom().dump(), AsFirebase(c.expected).dump());
         EXPECT_EQ(LastByteBrew().dump(), AsByteBrew(c.expected).dump());
     }
 }
 
 TEST_F(AnalyticsEventsTest, MatchValuesReadZeroAndNoEventIsLiveWithoutTheirSources) {
     AnalyticsHelper::SendCustomEventTryEnd("Main", EndReasonType::Clear);
-    const Json longs = LastCustom()["longParams"];
-    bool hasMission = false;
-    for (const auto& p : longs) {
-        if (p["Name"] == "TryEndLevel") {
-            EXPECT_EQ(p["Value"], 0);
-        }
-        hasMission = hasMission || p["Name"] == "ClearMission";
-    }
-    EXPECT_FALSE(hasMission);
+    const Json params = LastFirebaseCustom()["parameters"];
+    ASSERT_TRUE(params.contains("TryEndLevel"));
+    EXPECT_EQ(params["TryEndLevel"], 0);
+    EXPECT_FALSE(params.contains("ClearMission"));
 }
 
 TEST_F(AnalyticsEventsTest, StageEventsReportTheStageOfTheProgressRecord) {
     AnalyticsHelper::SendStageEventStart();
     AnalyticsHelper::SendStageEventClear();
-    for (const char* svc : {"Firebase", "Adjust"}) {
-        SCOPED_TRACE(svc);
-        const std::string handler = std::string("StageEventHandler_") + svc;
-        const auto starts = Calls(handler + ".StartStage");
-        const auto clears = Calls(handler + ".CompleteStage");
-        ASSERT_EQ(starts.size(), 1u);
-        ASSERT_EQ(clears.size(), 1u);
-        EXPECT_EQ(starts[0]["params"].dump(), R"({"stageId":7})");
-        EXPECT_EQ(clears[0]["params"].dump(), R"({"stageId":7,"score":0})");
-    }
     // GameAnalytics takes the stage as its progression; stage 7 lies past the stage funnel.
     std::vector<std::string> progression;
     for (const auto& j : Calls("NewProgressionEvent")) progression.push_back(j["params"].dump());
@@ -321,13 +325,27 @@ TEST_F(AnalyticsEventsTest, StageEventsReportTheStageOfTheProgressRecord) {
     EXPECT_EQ(byteBrewProgression[1]["params"].dump(),
               R"({"type":"Completed","environment":"world_0","stage":"stage_7","value":"0"})");
 
+    std::vector<std::string> firebase;
+    for (const auto& e : ashgrove_test::FirebaseEvents(In(pa::kJournalFileName)))
+        if (e.name == "level_start" || e.name == "level_end") firebase.push_back(e.name + " " + e.parameters.dump());
+    ASSERT_EQ(firebase.size(), 2u);
+    EXPECT_EQ(firebase[0], R"(level_start {"stage_id":"stage_007"})");
+    EXPECT_EQ(firebase[1].rfind(R"(level_end {"success":1,"fail":0,"stage_id":"stage_007","timespent":)", 0), 0u);
+    // The facade's first start sends the first open; the shipped attribution settings mark
+    // clearing stage 7, not starting it.
+    EXPECT_EQ(ashgrove_test::AdjustTokens(In(pa::kJournalFileName)),
+              (std::vector<std::string>{"tok_first_open", "tok_level_7_end"}));
+
     // Sources are read at the call: after the stage advanced, the clear events carry the new one.
     UserData::Stage = 8;
     UserData::CurrentStageAttemptCount = 0;
     AnalyticsHelper::SendCustomEventStageClear();
-    const Json longs = LastCustom()["longParams"];
-    EXPECT_EQ(longs[0].dump(), R"({"Name":"StageLevel","Value":8})");
-    EXPECT_EQ(longs[1].dump(), R"({"Name":"CurrentStageAttemptCount","Value":0})");
+    const Json params = LastFirebaseCustom()["parameters"];
+    ASSERT_GE(params.size(), 2u);
+    EXPECT_EQ(params.begin().key(), "StageLevel");
+    EXPECT_EQ(params["StageLevel"], 8);
+    EXPECT_EQ(std::next(params.begin()).key(), "CurrentStageAttemptCount");
+    EXPECT_EQ(params["CurrentStageAttemptCount"], 0);
 }
 
 TEST_F(AnalyticsEventsTest, DesignEventIsTheModeAndSubCategoryNames) {

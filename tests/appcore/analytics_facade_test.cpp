@@ -3,10 +3,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "FirebaseJournal.h"
 #include "SaveFolderFixture.h"
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
 #include "appcore/AnalyticsV2/DebugLogger.h"
 #include "appcore/AnalyticsV2/Delegator/Delegators.h"
+#include "appcore/Core/App.h"
+#include "appcore/Core/User.h"
 #include "engine/core/Application.h"
 #include "platform/analytics/AnalyticsPlatform.h"
 
@@ -31,6 +34,8 @@ protected:
         AnalyticsSender::Reset();
         AnalyticsSender::FirstOpenToken = nullptr;
         pa::ResetReadiness();
+        Korvane::Core::App::SetIsInitedFirebase(false);
+        Korvane::Core::User::Release();
         DebugLogger::SetEnabledOverride(std::nullopt);
         engine::Application::SetVersion(savedVersion);
         engine::Paths::SetResourcePath("");
@@ -40,6 +45,7 @@ protected:
     static void AllReady() {
         for (auto s : {pa::Service::GameAnalytics, pa::Service::Firebase, pa::Service::Adjust, pa::Service::ByteBrew})
             pa::SetReady(s, true);
+        Korvane::Core::App::SetIsInitedFirebase(true);
     }
 
     // Every journal line so far.
@@ -61,6 +67,32 @@ protected:
             else if (j["service"] == "GameAnalytics" && call.rfind("New", 0) == 0)
                 out.push_back("GameAnalytics." + call);
         }
+        return out;
+    }
+    // What reached the services: stand-in handler calls as they are, Firebase events as
+    // "Firebase.LogEvent <name>", attribution calls as "Adjust.<call>", GameAnalytics events as
+    // "GameAnalytics.<call>" and ByteBrew's calls as they are.
+    std::vector<std::string> ServiceCalls() const {
+        std::vector<std::string> out;
+        for (const auto& j : Journal()) {
+            const std::string call = j["call"];
+            if (call.find("Handler_") != std::string::npos)
+                out.push_back(call);
+            else if (j["service"] == "Firebase" && call == "LogEvent")
+                out.push_back("Firebase.LogEvent " + j["params"]["name"].get<std::string>());
+            else if (j["service"] == "Adjust")
+                out.push_back("Adjust." + call);
+            else if (j["service"] == "GameAnalytics" && call.rfind("New", 0) == 0)
+                out.push_back("GameAnalytics." + call);
+            else if (j["service"] == "ByteBrew" && call.rfind("ByteBrew.", 0) == 0)
+                out.push_back(call);
+        }
+        return out;
+    }
+    std::vector<ashgrove_test::FirebaseEvent> FirebaseEvents(const std::string& name) const {
+        std::vector<ashgrove_test::FirebaseEvent> out;
+        for (auto& e : ashgrove_test::FirebaseEvents(In(pa::kJournalFileName)))
+            if (e.name == name) out.push_back(std::move(e));
         return out;
     }
     std::vector<Json> Calls(const std::string& call) const {
@@ -159,27 +191,26 @@ TEST_F(AnalyticsFacadeTest, EachDelegatorReachesItsServicesInTheFixedOrder) {
     } cases[] = {
         {"stage",
          [] { AnalyticsSender::StageEvent().StartStage(3); },
-         {"GameAnalytics.NewProgressionEvent", "StageEventHandler_Firebase.StartStage",
-          "StageEventHandler_Adjust.StartStage", "GameAnalytics.NewDesignEvent",  // the stage funnel
+         {"GameAnalytics.NewProgressionEvent", "Firebase.LogEvent level_start", "Adjust.TrackEvent",
+          "GameAnalytics.NewDesignEvent",  // the stage funnel
           "ByteBrew.NewProgressionEvent"}},
         {"interstitial",
          [] { AnalyticsSender::AdsInterstitialEvent().Show("p"); },
-         {"GameAnalytics.NewAdEvent", "InterstitialEventHandler_Firebase.Show",
-          "InterstitialEventHandler_Adjust.Show", "ByteBrew.TrackAdEvent", "ByteBrew.NewCustomEvent"}},
+         {"GameAnalytics.NewAdEvent", "Firebase.LogEvent ad_interstitial", "Adjust.TrackEvent",
+          "ByteBrew.TrackAdEvent", "ByteBrew.NewCustomEvent"}},
         {"rewarded",
          [] { AnalyticsSender::AdsRewardedVideoEvent().Complete("p"); },
-         {"GameAnalytics.NewAdEvent", "RewardedEventHandler_Firebase.Complete",
-          "RewardedEventHandler_Adjust.Complete", "ByteBrew.TrackAdEvent", "ByteBrew.NewCustomEvent"}},
+         {"GameAnalytics.NewAdEvent", "Firebase.LogEvent ad_rewarded", "ByteBrew.TrackAdEvent",
+          "ByteBrew.NewCustomEvent"}},
         {"banner",
          [] { AnalyticsSender::AdsBannerEvent().Click("unit"); },
-         {"GameAnalytics.NewAdEvent", "BannerEventHandler_Firebase.Click",
-          "BannerEventHandler_Adjust.Click", "ByteBrew.NewCustomEvent"}},
+         {"GameAnalytics.NewAdEvent", "Firebase.LogEvent ad_banner", "ByteBrew.NewCustomEvent"}},
         {"native",
          [] { AnalyticsSender::NativeAdEvent().Loaded("p"); },
-         {"GameAnalytics.NewDesignEvent", "NativeAdEventHandler_Firebase.Loaded"}},
+         {"GameAnalytics.NewDesignEvent", "Firebase.LogEvent ad_native"}},
         {"resource",
          [] { AnalyticsSender::ResourceEvent().Sink("", 10, "", ""); },
-         {"GameAnalytics.NewResourceEvent", "ResourceEventHandler_Firebase.Sink", "ByteBrew.NewCustomEvent"}},
+         {"GameAnalytics.NewResourceEvent", "Firebase.LogEvent spend_virtual_currency", "ByteBrew.NewCustomEvent"}},
         {"funnel",
          [] {
              AnalyticsSender::FunnelEvent().SendFunnelEvent(Handlers::EFunnelCategory::Normal,
@@ -188,26 +219,25 @@ TEST_F(AnalyticsFacadeTest, EachDelegatorReachesItsServicesInTheFixedOrder) {
          {"GameAnalytics.NewDesignEvent", "ByteBrew.NewCustomEvent"}},
         {"custom",
          [] { AnalyticsSender::CustomEvent().Send("invalid_ver"); },
-         {"CustomEventHandler_Firebase.SendCustomEvent", "ByteBrew.NewCustomEvent"}},
+         {"Firebase.LogEvent invalid_ver", "ByteBrew.NewCustomEvent"}},
         {"design",
          [] { AnalyticsSender::DesignEvent().SendEvent("Main", "ISVC"); },
          {"GameAnalytics.NewDesignEvent", "ByteBrew.NewCustomEvent"}},
         {"notification",
          [] { AnalyticsSender::MobileNotificationEvent().Send("open", "daily"); },
-         {"MobileNotificationEventHandler_Firebase.Send"}},
+         {"Firebase.LogEvent notification"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        const size_t before = HandlerCalls().size();
+        const size_t before = ServiceCalls().size();
         c.send();
-        const auto all = HandlerCalls();
+        const auto all = ServiceCalls();
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.calls);
     }
     // Arguments arrive unchanged, and each journal line names its service.
-    const auto sink = Calls("ResourceEventHandler_Firebase.Sink");
+    const auto sink = FirebaseEvents("spend_virtual_currency");
     ASSERT_EQ(sink.size(), 1u);
-    EXPECT_EQ(sink[0]["service"], "Firebase");
-    EXPECT_EQ(sink[0]["params"].dump(), R"({"currency":"","amount":10,"placement":"","itemId":""})");
+    EXPECT_EQ(sink[0].parameters.dump(), R"({"virtual_currency_name":"","value":10,"placement":"","item_name":""})");
     const auto designs = Calls("NewDesignEvent");
     ASSERT_FALSE(designs.empty());
     EXPECT_EQ(designs[0]["service"], "GameAnalytics");
@@ -231,21 +261,18 @@ TEST_F(AnalyticsFacadeTest, ErrorPartsFormsReachEveryHandlerAsOneErrorRecord) {
     struct Case {
         const char* op;
         const char* errorInfo;
+        const char* firebase;  // the error's source and code, never its text
     } cases[] = {
-        {"FailedToShow", R"({"ErrorFromType":"Unknown","ErrorCode":0,"ErrorStr":""})"},
-        {"FailedToStart", R"({"ErrorFromType":"MaxSdk","ErrorCode":-5001,"ErrorStr":""})"},
-        {"FailedToLoad", R"({"ErrorFromType":"MaxSdk","ErrorCode":204,"ErrorStr":"no fill"})"},
+        {"FailedToShow", R"({"ErrorFromType":"Unknown","ErrorCode":0,"ErrorStr":""})",
+         R"({"action":"fail_show","placement":"levelend","fail_platform":"Unknown","fail_code":"0"})"},
+        {"FailedToStart", R"({"ErrorFromType":"MaxSdk","ErrorCode":-5001,"ErrorStr":""})",
+         R"({"action":"fail_start","placement":"levelend","fail_platform":"MaxSdk","fail_code":"-5001"})"},
+        {"FailedToLoad", R"({"ErrorFromType":"MaxSdk","ErrorCode":204,"ErrorStr":"no fill"})",
+         R"({"action":"fail_load","placement":"levelend","fail_platform":"MaxSdk","fail_code":"204"})"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.op);
-        for (const char* svc : {"Firebase", "Adjust"}) {
-            const auto got = Calls(std::string("InterstitialEventHandler_") + svc + "." + c.op);
-            ASSERT_EQ(got.size(), 1u) << svc;
-            EXPECT_EQ(got[0]["params"]["placement"], "levelend");
-            EXPECT_EQ(got[0]["params"]["errorInfo"].dump(), c.errorInfo);
-            EXPECT_FALSE(got[0]["params"].contains("isFirst"));  // failures carry no first-show flag
-        }
-    }
+    const auto firebase = FirebaseEvents("ad_interstitial");
+    ASSERT_EQ(firebase.size(), std::size(cases));
+    for (size_t i = 0; i < firebase.size(); ++i) EXPECT_EQ(firebase[i].parameters.dump(), cases[i].firebase);
     // GameAnalytics takes each as one FailedShow with the error the record maps to.
     std::vector<std::string> gaErrors;
     for (const auto& j : Calls("NewAdEvent")) {
@@ -269,8 +296,8 @@ TEST_F(AnalyticsFacadeTest, ServiceNotReadyDropsTheEventAndNeverReplaysIt) {
     auto& custom = AnalyticsSender::CustomEvent();  // GameAnalytics is ready from here, the others are not
     custom.Send("early");
     EXPECT_TRUE(HandlerCalls().empty());
-    EXPECT_TRUE(
-        Logged("[Korvane.AnalyticsV2.CustomEventHandler_Firebase.SendCustomEvent] dropped, Firebase is not ready"));
+    EXPECT_TRUE(Logged(
+        "[Korvane.AnalyticsV2.CustomEventHandler_Firebase.SendCustomEvent] Stop. not inited firebase. eventName: early"));
 
     AnalyticsSender::DesignEvent().SendEvent("Main", "PC");
     EXPECT_EQ(HandlerCalls(), std::vector<std::string>{"GameAnalytics.NewDesignEvent"});
@@ -280,7 +307,7 @@ TEST_F(AnalyticsFacadeTest, ServiceNotReadyDropsTheEventAndNeverReplaysIt) {
     const auto calls = Calls("ByteBrew.NewCustomEvent");
     ASSERT_EQ(calls.size(), 1u);  // "early" is gone for good
     EXPECT_EQ(calls[0]["params"]["name"], "late");
-    EXPECT_TRUE(Calls("CustomEventHandler_Firebase.SendCustomEvent").empty());
+    EXPECT_TRUE(ashgrove_test::FirebaseEvents(In(pa::kJournalFileName)).empty());
 }
 
 TEST_F(AnalyticsFacadeTest, DebugLinesOnlyWhenEnabled) {
@@ -434,8 +461,13 @@ TEST_F(AnalyticsFacadeTest, FirstOpenEventGoesOutOncePerInstallPerToken) {
 
 TEST_F(AnalyticsFacadeTest, FirstShowFlagsClearPerAdKindOnItsFirstShow) {
     AllReady();
-    auto isFirst = [&](const std::string& call, size_t i) {
-        return Calls(call).at(i)["params"]["isFirst"].get<bool>();
+    // "action placement is_first" of each event of an ad kind.
+    auto sent = [&](const std::string& event) {
+        std::vector<std::string> out;
+        for (const auto& e : FirebaseEvents(event))
+            out.push_back(e.parameters["action"].get<std::string>() + " " + e.parameters["placement"].get<std::string>() +
+                          " " + std::to_string(e.parameters["is_first"].get<int64_t>()));
+        return out;
     };
     auto& is = AnalyticsSender::AdsInterstitialEvent();
     auto& rv = AnalyticsSender::AdsRewardedVideoEvent();
@@ -443,23 +475,19 @@ TEST_F(AnalyticsFacadeTest, FirstShowFlagsClearPerAdKindOnItsFirstShow) {
     is.Load("a");
     is.Loaded("a");
     is.Show("a");
-    EXPECT_TRUE(isFirst("InterstitialEventHandler_Firebase.Load", 0));
-    EXPECT_TRUE(isFirst("InterstitialEventHandler_Firebase.Loaded", 0));
-    EXPECT_TRUE(isFirst("InterstitialEventHandler_Firebase.Show", 0));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("av2_ieh_if", -1), 0);
-
     is.Load("b");
     is.Click("unit");
     rv.Load("c");
-    EXPECT_FALSE(isFirst("InterstitialEventHandler_Firebase.Load", 1));
-    EXPECT_FALSE(isFirst("InterstitialEventHandler_Firebase.Click", 0));
-    EXPECT_TRUE(isFirst("RewardedEventHandler_Firebase.Load", 0));
+    EXPECT_EQ(sent("ad_interstitial"),
+              (std::vector<std::string>{"load a 1", "loaded a 1", "show a 1", "load b 0", "click unit 0"}));
+    EXPECT_EQ(sent("ad_rewarded"), std::vector<std::string>{"load c 1"});
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("av2_reh_if"));
 
     // A show while Firebase is not ready sends nothing there and still clears that kind's flag.
-    pa::SetReady(pa::Service::Firebase, false);
+    Korvane::Core::App::SetIsInitedFirebase(false);
     AnalyticsSender::AdsBannerEvent().Show("banner-unit");
-    EXPECT_TRUE(Calls("BannerEventHandler_Firebase.Show").empty());
+    EXPECT_TRUE(FirebaseEvents("ad_banner").empty());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("av2_beh_if", -1), 0);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("av2_naeh_if"));
 }

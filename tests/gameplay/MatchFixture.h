@@ -11,6 +11,7 @@
 #include "appcore/Analytics/AnalyticsHelper.h"
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
 #include "appcore/AnalyticsV2/DebugLogger.h"
+#include "appcore/Core/App.h"
 #include "appcore/Core/User.h"
 #include "appcore/Statics/DataBase.h"
 #include "appcore/Statics/Records.h"
@@ -198,6 +199,7 @@ protected:
         Korvane::Core::AnalyticsV2::DebugLogger::SetEnabledOverride(false);
         for (auto s : {pa::Service::GameAnalytics, pa::Service::Firebase, pa::Service::Adjust, pa::Service::ByteBrew})
             pa::SetReady(s, true);
+        Korvane::Core::App::SetIsInitedFirebase(true);
         Korvane::Core::User::Release();
         Korvane::Core::User::Init();
         Ashgrove::UserData::Init();
@@ -222,6 +224,7 @@ protected:
         Korvane::Core::AnalyticsV2::AnalyticsSender::Reset();
         Korvane::Core::AnalyticsV2::DebugLogger::SetEnabledOverride(std::nullopt);
         pa::ResetReadiness();
+        Korvane::Core::App::SetIsInitedFirebase(false);
         Ashgrove::UserData::Init();
         Korvane::Core::User::Release();
         SaveFolderFixture::TearDown();
@@ -283,8 +286,8 @@ protected:
     Ashgrove::EGameState State() const { return Ashgrove::GameStateManager::State(); }
     FakeView* View() { return static_cast<FakeView*>(manager->MainView()); }
 
-    // "call eventName" of every Firebase handler line and "GameAnalytics.call eventId|status" of
-    // every GameAnalytics event, in order.
+    // "Firebase.LogEvent <event name>" of every Firebase event and "GameAnalytics.<call> <eventId|status>"
+    // of every GameAnalytics event, in order.
     std::vector<std::string> Analytics() const {
         std::vector<std::string> out;
         std::ifstream in(In(pa::kJournalFileName));
@@ -292,18 +295,20 @@ protected:
             auto j = nlohmann::ordered_json::parse(line, nullptr, false);
             if (j.is_discarded()) continue;
             std::string call = j.value("call", "");
-            const bool gaEvent = j.value("service", "") == "GameAnalytics" && call.rfind("New", 0) == 0;
-            // One service of each kind is enough.
-            if (call.find("Handler_Firebase") == std::string::npos && !gaEvent) continue;
-            if (gaEvent) call = "GameAnalytics." + call;
             std::string name;
-            if (j.contains("params") && j["params"].is_object()) {
+            if (j.value("service", "") == "Firebase" && call == "LogEvent") {
+                call = "Firebase.LogEvent";
+                name = j["params"]["name"].get<std::string>();
+            } else if (j.value("service", "") == "GameAnalytics" && call.rfind("New", 0) == 0) {
+                call = "GameAnalytics." + call;
                 const auto& p = j["params"];
-                for (const char* key : {"eventName", "eventId", "status"})
+                for (const char* key : {"eventId", "status"})
                     if (p.contains(key)) {
                         name = p[key].get<std::string>();
                         break;
                     }
+            } else {
+                continue;  // one service of each kind is enough
             }
             out.push_back(call + (name.empty() ? "" : " " + name));
         }

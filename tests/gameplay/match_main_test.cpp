@@ -298,7 +298,7 @@ TEST_F(MatchMainTest, ADeathDuringTheChargeEndsTheFightThroughItsCallback) {
 
 TEST_F(MatchMainTest, AnalyticsAtTheirMoments) {
     using V = std::vector<std::string>;
-    const std::string custom = "CustomEventHandler_Firebase.SendCustomEvent ";
+    const std::string custom = "Firebase.LogEvent ";
     DefaultSheets();
     Build();
     UserData::Stage = 1;
@@ -306,7 +306,7 @@ TEST_F(MatchMainTest, AnalyticsAtTheirMoments) {
     EXPECT_EQ(Analytics(), V{});
     // First attempt at the stage: the stage-start events, then the design event of the match.
     StartMatch();
-    EXPECT_EQ(Analytics(), (V{"GameAnalytics.NewProgressionEvent Start", "StageEventHandler_Firebase.StartStage",
+    EXPECT_EQ(Analytics(), (V{"GameAnalytics.NewProgressionEvent Start", "Firebase.LogEvent level_start",
                               "GameAnalytics.NewDesignEvent Tutorial:FirstOpen:Start", custom + "Stage_Start",
                               "GameAnalytics.NewDesignEvent Main:PC"}));
     player->Die();
@@ -340,7 +340,7 @@ TEST_F(MatchMainTest, AnalyticsAtTheirMoments) {
     ASSERT_EQ(afterWin.size(), 10u);
     EXPECT_EQ(V(afterWin.begin() + 5, afterWin.end()),
               (V{custom + "Try_End", custom + "Try_End_STATUS", "GameAnalytics.NewProgressionEvent Complete",
-                 "StageEventHandler_Firebase.CompleteStage", "GameAnalytics.NewDesignEvent Tutorial:Level001:End"}));
+                 "Firebase.LogEvent level_end", "GameAnalytics.NewDesignEvent Tutorial:Level001:End"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
 #include "appcore/AnalyticsV2/DebugLogger.h"
+#include "appcore/Core/App.h"
 #include "appcore/Statics/DataBase.h"
 #include "engine/core/Files.h"
 #include "engine/core/Find.h"
@@ -22,6 +23,7 @@
 #include "screens/Result/EventRewardView.h"
 #include "season_event/CurrencyManager.h"
 #include "season_event/SeasonEventManager.h"
+#include "tests/appcore/FirebaseJournal.h"
 #include "tests/screens/LobbyResultFixture.h"
 #include "tests/season_event/LiveEvents.h"
 #include "toolkit/Util/ObjectUtil.h"
@@ -65,6 +67,7 @@ protected:
         Korvane::Core::AnalyticsV2::AnalyticsSender::Reset();
         Korvane::Core::AnalyticsV2::DebugLogger::SetEnabledOverride(false);
         for (auto s : {pa::Service::GameAnalytics, pa::Service::Firebase}) pa::SetReady(s, true);
+        Korvane::Core::App::SetIsInitedFirebase(true);
         ResultHooks::PlayerEarnedCoin = [this] { return earned; };
         ResultHooks::ShowRewardedVideo = [this](int placement, std::function<void(bool)> answer) {
             placements.push_back(placement);
@@ -87,6 +90,7 @@ protected:
         Korvane::Core::AnalyticsV2::AnalyticsSender::Reset();
         Korvane::Core::AnalyticsV2::DebugLogger::SetEnabledOverride(std::nullopt);
         pa::ResetReadiness();
+        Korvane::Core::App::SetIsInitedFirebase(false);
         LobbyResultTest::TearDown();
     }
 
@@ -114,8 +118,9 @@ protected:
             const auto& p = j["params"];
             if (call == "NewDesignEvent" && j.value("service", "") == "GameAnalytics")
                 out.push_back(p.value("eventId", ""));
-            else if (call == "CustomEventHandler_Firebase.SendCustomEvent")
-                out.push_back(p.value("eventName", ""));
+            else if (j.value("service", "") == "Firebase" && call == "LogEvent" &&
+                     !ashgrove_test::IsBuiltInFirebaseEvent(p.value("name", "")))
+                out.push_back(p.value("name", ""));
         }
         return out;
     }

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "appcore/Core/ExtensionMethod.h"
+#include "tests/appcore/FirebaseJournal.h"
 
 namespace {
 
@@ -118,8 +119,22 @@ protected:
             Event e;
             e.frame = j.value("frame", 0LL);
             e.call = j.value("call", "");
-            e.name = p.value("eventName", "");
-            if (e.call == "NewDesignEvent") e.name = p.value("eventId", "");  // "<mode>:PC"
+            if (j.value("service", "") == "Firebase" && e.call == "LogEvent") {
+                // A Firebase event: its name and its parameters by kind.
+                e.call = "Firebase.LogEvent";
+                e.name = p.value("name", "");
+                const auto params = p.find("parameters");
+                if (params != p.end() && params->is_object()) {
+                    for (auto it = params->begin(); it != params->end(); ++it) {
+                        if (it->is_number_integer()) e.longs[it.key()] = *it;
+                        if (it->is_string()) e.strings[it.key()] = *it;
+                    }
+                }
+            } else if (e.call == "NewDesignEvent") {
+                e.name = p.value("eventId", "");  // "<mode>:PC"
+            } else {
+                e.name = p.value("eventName", "");
+            }
             for (const Json& kv : p.value("longParams", Json::array())) e.longs[kv["Name"].get<std::string>()] = kv["Value"];
             for (const Json& kv : p.value("stringParams", Json::array()))
                 e.strings[kv["Name"].get<std::string>()] = kv["Value"];
@@ -134,7 +149,7 @@ protected:
         std::vector<Event> out;
         for (const Event& e : events)
             // The custom events are the match's milestones; the GameAnalytics design event marks its start.
-            if ((e.name == name && e.call == "CustomEventHandler_Firebase.SendCustomEvent") ||
+            if ((e.name == name && e.call == "Firebase.LogEvent" && !ashgrove_test::IsBuiltInFirebaseEvent(e.name)) ||
                 (e.call == "NewDesignEvent" && e.name.ends_with(":" + name)))
                 out.push_back(e);
         return out;

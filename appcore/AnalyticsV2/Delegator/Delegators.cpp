@@ -1,9 +1,12 @@
 #include "appcore/AnalyticsV2/Delegator/Delegators.h"
 
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
+#include "appcore/AnalyticsV2/Handlers/AdsEventHandlers_Adjust.h"
+#include "appcore/AnalyticsV2/Handlers/AdsEventHandlers_Firebase.h"
 #include "appcore/AnalyticsV2/Handlers/BannerEventHandler_ByteBrew.h"
 #include "appcore/AnalyticsV2/Handlers/BannerEventHandler_GameAnalytics.h"
 #include "appcore/AnalyticsV2/Handlers/CustomEventHandler_ByteBrew.h"
+#include "appcore/AnalyticsV2/Handlers/CustomEventHandler_Firebase.h"
 #include "appcore/AnalyticsV2/Handlers/DesignEventHandler_ByteBrew.h"
 #include "appcore/AnalyticsV2/Handlers/DesignEventHandler_GameAnalytics.h"
 #include "appcore/AnalyticsV2/Handlers/FunnelEventHandler_ByteBrew.h"
@@ -11,12 +14,16 @@
 #include "appcore/AnalyticsV2/Handlers/InterstitialEventHandler_ByteBrew.h"
 #include "appcore/AnalyticsV2/Handlers/InterstitialEventHandler_GameAnalytics.h"
 #include "appcore/AnalyticsV2/Handlers/JournalHandlers.h"
+#include "appcore/AnalyticsV2/Handlers/MobileNotificationEventHandler_Firebase.h"
 #include "appcore/AnalyticsV2/Handlers/NativeAdEventHandler_GameAnalytics.h"
 #include "appcore/AnalyticsV2/Handlers/ResourceEventHandler_ByteBrew.h"
+#include "appcore/AnalyticsV2/Handlers/ResourceEventHandler_Firebase.h"
 #include "appcore/AnalyticsV2/Handlers/ResourceEventHandler_GameAnalytics.h"
 #include "appcore/AnalyticsV2/Handlers/RewardedEventHandler_ByteBrew.h"
 #include "appcore/AnalyticsV2/Handlers/RewardedEventHandler_GameAnalytics.h"
+#include "appcore/AnalyticsV2/Handlers/StageEventHandler_Adjust.h"
 #include "appcore/AnalyticsV2/Handlers/StageEventHandler_ByteBrew.h"
+#include "appcore/AnalyticsV2/Handlers/StageEventHandler_Firebase.h"
 #include "appcore/AnalyticsV2/Handlers/StageEventHandler_Funnel.h"
 #include "appcore/AnalyticsV2/Handlers/StageEventHandler_GameAnalytics.h"
 
@@ -91,10 +98,10 @@ void InterstitialEventDelegator::TryAddGameAnalyticsHandler() {
     Add(std::make_unique<InterstitialEventHandler_GameAnalytics>());
 }
 void InterstitialEventDelegator::TryAddFirebaseHandler() {
-    Add(std::make_unique<JournalAdsEventHandler>(Service::Firebase, "InterstitialEventHandler_Firebase", "av2_ieh_if"));
+    Add(std::make_unique<InterstitialEventHandler_Firebase>());
 }
 void InterstitialEventDelegator::TryAddAdjust() {
-    Add(Stub<JournalAdsEventHandler>(Service::Adjust, "InterstitialEventHandler_Adjust"));
+    Add(std::make_unique<InterstitialEventHandler_Adjust>());
 }
 void InterstitialEventDelegator::TryAddByteBrew() {
     Add(std::make_unique<InterstitialEventHandler_ByteBrew>());
@@ -104,10 +111,10 @@ void RewardedEventDelegator::TryAddGameAnalyticsHandler() {
     Add(std::make_unique<RewardedEventHandler_GameAnalytics>());
 }
 void RewardedEventDelegator::TryAddFirebaseHandler() {
-    Add(std::make_unique<JournalAdsEventHandler>(Service::Firebase, "RewardedEventHandler_Firebase", "av2_reh_if"));
+    Add(std::make_unique<RewardedEventHandler_Firebase>());
 }
 void RewardedEventDelegator::TryAddAdjust() {
-    Add(Stub<JournalAdsEventHandler>(Service::Adjust, "RewardedEventHandler_Adjust"));
+    Add(std::make_unique<RewardedEventHandler_Adjust>());
 }
 void RewardedEventDelegator::TryAddByteBrew() {
     Add(std::make_unique<RewardedEventHandler_ByteBrew>());
@@ -117,10 +124,10 @@ void BannerEventDelegator::TryAddGameAnalyticsHandler() {
     Add(std::make_unique<BannerEventHandler_GameAnalytics>());
 }
 void BannerEventDelegator::TryAddFirebaseHandler() {
-    Add(std::make_unique<JournalAdsEventHandler>(Service::Firebase, "BannerEventHandler_Firebase", "av2_beh_if"));
+    Add(std::make_unique<BannerEventHandler_Firebase>());
 }
 void BannerEventDelegator::TryAddAdjust() {
-    Add(Stub<JournalAdsEventHandler>(Service::Adjust, "BannerEventHandler_Adjust"));
+    Add(std::make_unique<BannerEventHandler_Adjust>());
 }
 void BannerEventDelegator::TryAddByteBrew() {
     Add(std::make_unique<BannerEventHandler_ByteBrew>());
@@ -130,7 +137,7 @@ void NativeAdEventDelegator::TryAddGameAnalyticsHandler() {
     Add(std::make_unique<NativeAdEventHandler_GameAnalytics>());
 }
 void NativeAdEventDelegator::TryAddFirebaseHandler() {
-    Add(std::make_unique<JournalAdsEventHandler>(Service::Firebase, "NativeAdEventHandler_Firebase", "av2_naeh_if"));
+    Add(std::make_unique<NativeAdEventHandler_Firebase>());
 }
 
 // --- stage -------------------------------------------------------------------------------
@@ -202,10 +209,10 @@ void StageEventDelegator::TryAddGameAnalyticsHandler() {
     Add(std::make_unique<StageEventHandler_GameAnalytics>());
 }
 void StageEventDelegator::TryAddFirebaseHandler() {
-    Add(Stub<JournalStageEventHandler>(Service::Firebase, "StageEventHandler_Firebase"));
+    Add(std::make_unique<StageEventHandler_Firebase>());
 }
 void StageEventDelegator::TryAddAdjust() {
-    Add(Stub<JournalStageEventHandler>(Service::Adjust, "StageEventHandler_Adjust"));
+    Add(std::make_unique<StageEventHandler_Adjust>());
 }
 
 void StageEventDelegator::TryAddFunnel() {
@@ -277,7 +284,7 @@ void CustomEventDelegator::Send(const std::string& eventName, const CustomEventS
              [&](ICustomEventHandler& h) { h.SendCustomEvent(eventName, stringParams, longParams, doubleParams); });
 }
 void CustomEventDelegator::TryAddFirebaseHandler() {
-    Add(Stub<JournalCustomEventHandler>(Service::Firebase, "CustomEventHandler_Firebase"));
+    Add(std::make_unique<CustomEventHandler_Firebase>());
 }
 void CustomEventDelegator::TryAddByteBrew() {
     Add(std::make_unique<CustomEventHandler_ByteBrew>());
@@ -295,7 +302,7 @@ void ResourceEventDelegator::TryAddGameAnalyticsHandler() {
     Add(std::make_unique<ResourceEventHandler_GameAnalytics>());
 }
 void ResourceEventDelegator::TryAddFirebaseHandler() {
-    Add(Stub<JournalResourceEventHandler>(Service::Firebase, "ResourceEventHandler_Firebase"));
+    Add(std::make_unique<ResourceEventHandler_Firebase>());
 }
 void ResourceEventDelegator::TryAddByteBrew() {
     Add(std::make_unique<ResourceEventHandler_ByteBrew>());
@@ -305,7 +312,7 @@ void MobileNotificationEventDelegate::Send(const std::string& action, const std:
     Dispatch("Send", [&](IMobileNotificationEventHandler& h) { h.Send(action, placement); });
 }
 void MobileNotificationEventDelegate::TryAddFirebaseHandler() {
-    Add(Stub<JournalMobileNotificationEventHandler>(Service::Firebase, "MobileNotificationEventHandler_Firebase"));
+    Add(std::make_unique<MobileNotificationEventHandler_Firebase>());
 }
 
 }  // namespace Korvane::Core::AnalyticsV2::Delegator
