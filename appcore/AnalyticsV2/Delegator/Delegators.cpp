@@ -13,7 +13,6 @@
 #include "appcore/AnalyticsV2/Handlers/FunnelEventHandler_GameAnalytics.h"
 #include "appcore/AnalyticsV2/Handlers/InterstitialEventHandler_ByteBrew.h"
 #include "appcore/AnalyticsV2/Handlers/InterstitialEventHandler_GameAnalytics.h"
-#include "appcore/AnalyticsV2/Handlers/JournalHandlers.h"
 #include "appcore/AnalyticsV2/Handlers/MobileNotificationEventHandler_Firebase.h"
 #include "appcore/AnalyticsV2/Handlers/NativeAdEventHandler_GameAnalytics.h"
 #include "appcore/AnalyticsV2/Handlers/ResourceEventHandler_ByteBrew.h"
@@ -27,20 +26,9 @@
 #include "appcore/AnalyticsV2/Handlers/StageEventHandler_Funnel.h"
 #include "appcore/AnalyticsV2/Handlers/StageEventHandler_GameAnalytics.h"
 
-// Until the services' own handlers land, every slot holds a stand-in that journals its calls
-// under the class name of the handler it stands for.
-
 namespace Korvane::Core::AnalyticsV2::Delegator {
 
-using platform::analytics::Service;
 using namespace Handlers;
-
-namespace {
-template <class T>
-std::unique_ptr<T> Stub(Service s, const char* className) {
-    return std::make_unique<T>(s, className);
-}
-}  // namespace
 
 // --- ads ---------------------------------------------------------------------------------
 void AdsEventDelegator::Prompt(const std::string& placement) {
