@@ -211,13 +211,11 @@ void IngameManager::SetName(engine::GameObject* obj) {
 }
 
 Korvane::Statics::ESkinType IngameManager::GetSkinTypeByProb() {
-    const float r = engine::Random::Range(0.0f, WeightTotal(_data->_enemySkinTypeProb));
-    return PickByWeight(_data->_enemySkinType, _data->_enemySkinTypeProb, r);
+    return DrawByWeight(_data->_enemySkinType, _data->_enemySkinTypeProb);
 }
 
 GameItemType IngameManager::GetItemTypeByProb() {
-    const float r = engine::Random::Range(0.0f, WeightTotal(_data->_itemSpawnProb));
-    return PickByWeight(_data->_itemType, _data->_itemSpawnProb, r);
+    return DrawByWeight(_data->_itemType, _data->_itemSpawnProb);
 }
 
 void IngameManager::OnStart() {

@@ -192,8 +192,7 @@ void IngameManager_SeasonEvent::OnPlaying() {
 }
 
 GameItemType IngameManager_SeasonEvent::GetEventItemTypeByProb() {
-    const float r = engine::Random::Range(0.0f, WeightTotal(_eventData->_eventSpawnProb));
-    return PickByWeight(_eventData->_eventItemType, _eventData->_eventSpawnProb, r);
+    return DrawByWeight(_eventData->_eventItemType, _eventData->_eventSpawnProb);
 }
 
 void IngameManager_SeasonEvent::SpawnEventItem() {

@@ -124,13 +124,21 @@ std::optional<std::string> AnalyticsSender::DefaultFirstOpenToken() {
 }
 
 void AnalyticsSender::SendFirstOpenEvent() {
+    // The facade may be set up before start-up has started the attribution service (the consent
+    // step reports through it from the app's creation on); the event then waits for
+    // OnAttributionStarted rather than being dropped.
+    if (!platform::analytics::IsReady(platform::analytics::Service::Adjust)) return;
     std::optional<std::string> token;
     if (FirstOpenToken) token = FirstOpenToken();
-    // Once per install per token: the token text itself is the preference key.
+    // Once per install per token: the token text itself is the preference key, set only when
+    // the service took the event.
     if (!token || token->empty() || engine::PlayerPrefs::GetInt(*token, 0) == 1) return;
-    engine::PlayerPrefs::SetInt(*token, 1);
     DebugLogger::Log("Sender", "SendFirstOpenEvent", "token: " + *token);
-    platform::analytics::Adjust::TrackEvent(*token);
+    if (platform::analytics::Adjust::TrackEvent(*token)) engine::PlayerPrefs::SetInt(*token, 1);
+}
+
+void AnalyticsSender::OnAttributionStarted() {
+    if (S().isInited) SendFirstOpenEvent();
 }
 
 void AnalyticsSender::ApplyFirstSeenVersion() {

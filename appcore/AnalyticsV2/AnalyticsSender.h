@@ -73,6 +73,10 @@ public:
     static std::optional<std::string> DefaultFirstOpenToken();
     static inline std::function<std::optional<std::string>()> FirstOpenToken = &DefaultFirstOpenToken;
 
+    // Start-up calls this once the attribution service has started: the first-open event goes
+    // out then when Init ran before (Init sends it itself when the service is already up).
+    static void OnAttributionStarted();
+
     // Back to the state before the first Init: delegators, settings, user properties (tests).
     static void Reset();
 

@@ -68,6 +68,13 @@ std::vector<std::string> Split(const std::string& text, char sep) {
     return parts;
 }
 
+// The attribution SDK reports itself started on a later frame; what analytics held for it goes
+// out then.
+engine::Routine Co_AnnounceAttributionStart() {
+    while (!platform::attribution::Adjust::IsStarted()) co_await engine::NextFrame();
+    AnalyticsV2::AnalyticsSender::OnAttributionStarted();
+}
+
 }  // namespace
 
 // --- statics -------------------------------------------------------------------------------
@@ -341,6 +348,7 @@ void App::InitAdjust() {
     if (auto secret = ParseAdjustSecret(BuildSetting::ADJUST_SECRET()))
         config.setAppSecret(secret->secretId, secret->info[0], secret->info[1], secret->info[2], secret->info[3]);
     Adjust::start(config);
+    App::Coroutine(Co_AnnounceAttributionStart());
     Debug::Log("[Korvane.App.Start] Proc ADJUST. End");
 }
 

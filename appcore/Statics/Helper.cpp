@@ -135,8 +135,13 @@ bool Helper::LoadFromResources() {
     std::string text;
     for (auto it = s_staticVersionSet.begin(); it != s_staticVersionSet.end(); ++it) {
         const int version = VersionOf(it.value());
-        // A sheet the package lacks leaves its records empty; the others load.
-        if (!LoadData(it.key(), version, text)) continue;
+        // A sheet the index names but the package lacks is a packaging fault: said once, and
+        // the others still load.
+        if (!LoadData(it.key(), version, text)) {
+            engine::Debug::LogWarning("Static - the sheet " + it.key() + " (" + SheetPath(it.key(), version) +
+                                      ") is not in the package; its records stay empty.");
+            continue;
+        }
         ParseSafely(parser, it.key(), text);
     }
     return true;

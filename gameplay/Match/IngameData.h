@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "appcore/Statics/Data.h"
+#include "engine/core/Random.h"
 #include "engine/math/Math.h"
 #include "engine/resources/Resources.h"
 #include "gameplay/GameItemType.h"
@@ -34,22 +35,39 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
 };
 
-// The weighted draw of the match, for a draw r in [0, sum of weights]: walking the parallel lists
-// in order, the first entry at which r, less the weights so far, drops below 0; value 0 (Unknown)
-// when none does (r equal to the total, or empty lists).
+// The weighted draws of the match. Entries and weights are parallel lists (the longer one's
+// extra elements count for nothing); a weight that is not above 0 never picks its entry.
+inline float WeightTotal(const std::vector<float>& weights, size_t count) {
+    float total = 0;
+    for (size_t i = 0; i < count && i < weights.size(); ++i)
+        if (weights[i] > 0) total += weights[i];
+    return total;
+}
+
+// The entry at r of [0, total): the first whose running sum of weights exceeds r. An r at or
+// past the total (the draw's closed upper end) takes the last entry that has weight; value 0
+// (Unknown) when no entry has any.
 template <class E>
 E PickByWeight(const std::vector<E>& entries, const std::vector<float>& weights, float r) {
     const size_t n = entries.size() < weights.size() ? entries.size() : weights.size();
+    float sum = 0;
+    E last{};
     for (size_t i = 0; i < n; ++i) {
-        r -= weights[i];
-        if (r < 0) return entries[i];
+        if (!(weights[i] > 0)) continue;
+        // Summed in the same order as WeightTotal, so the last sum is the total exactly.
+        sum += weights[i];
+        if (r < sum) return entries[i];
+        last = entries[i];
     }
-    return E{};
+    return last;
 }
-inline float WeightTotal(const std::vector<float>& weights) {
-    float total = 0;
-    for (float w : weights) total += w;
-    return total;
+
+// A draw over the entries by weight; Unknown, without a draw, when no entry has weight.
+template <class E>
+E DrawByWeight(const std::vector<E>& entries, const std::vector<float>& weights) {
+    const float total = WeightTotal(weights, entries.size());
+    if (!(total > 0)) return E{};
+    return PickByWeight(entries, weights, engine::Random::Range(0.0f, total));
 }
 
 }  // namespace Ashgrove

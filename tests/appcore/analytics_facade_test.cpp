@@ -432,16 +432,21 @@ TEST_F(AnalyticsFacadeTest, FirstSeenVersionGivesNewUntilAnUpdate) {
     }
 }
 
-TEST_F(AnalyticsFacadeTest, FirstOpenEventGoesOutOncePerInstallPerToken) {
-    pa::SetReady(pa::Service::Adjust, true);
+TEST_F(AnalyticsFacadeTest, FirstOpenEventWaitsForTheAttributionServiceAndGoesOutOncePerToken) {
     std::optional<std::string> token = "fo_tok";
     AnalyticsSender::FirstOpenToken = [&] { return token; };
 
+    // As in the game: the facade is up before start-up has started the attribution service.
     AnalyticsSender::Init();
+    EXPECT_TRUE(Calls("TrackEvent").empty());
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("fo_tok"));
+    pa::SetReady(pa::Service::Adjust, true);
+    AnalyticsSender::OnAttributionStarted();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("fo_tok"), 1);
     EXPECT_TRUE(Logged("[Korvane.AnalyticsV2.Sender.SendFirstOpenEvent] token: fo_tok"));
+    AnalyticsSender::OnAttributionStarted();
 
-    AnalyticsSender::Reset();  // a later start with the same token
+    AnalyticsSender::Reset();  // a later start with the same token, the service already up
     AnalyticsSender::Init();
     token = "";  // an empty token, then none, sends nothing
     AnalyticsSender::Reset();

@@ -8,6 +8,8 @@
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
 #include "appcore/AnalyticsV2/DebugLogger.h"
 #include "appcore/AnalyticsV2/Handlers/AdsEventHandlers_Firebase.h"
+#include "appcore/AnalyticsV2/Util.h"
+#include "appcore/Core/AdjustEvents.h"
 #include "appcore/Core/App.h"
 #include "appcore/Core/User.h"
 #include "engine/resources/Resources.h"
@@ -140,6 +142,43 @@ TEST_F(FirebaseAdjustTest, MilestoneLookups) {
     AnalyticsSender::StageEvent().StartStage(2);
     AnalyticsSender::AdsInterstitialEvent().Show("p");
     EXPECT_TRUE(Tokens().empty());
+}
+
+TEST_F(FirebaseAdjustTest, OlderTokenAssetAndItsImpressionTable) {
+    using Korvane::Core::AdjustEvents;
+    AdjustEvents::Release();
+    Util::Reset();
+    // Missing at first: no asset and an empty table, both asked again later.
+    EXPECT_EQ(AdjustEvents::singleton(), nullptr);
+    EXPECT_TRUE(Util::ImpressionTokenSet().empty());
+    std::ofstream(dir / "res" / "Korvane" / "AdjustEvents.json")
+        << R"({"type": "Korvane::Core::AdjustEvents", "fields": {
+             "first_open": "fo", "ad_impression_1": "i1", "ad_impression_100": "i100"}})";
+    engine::Resources::UnloadAll();
+    ASSERT_NE(AdjustEvents::singleton(), nullptr);
+    EXPECT_EQ(AdjustEvents::singleton()->first_open, "fo");
+    const auto& table = Util::ImpressionTokenSet();
+    std::vector<int32_t> counts;
+    for (const auto& [n, token] : table) counts.push_back(n);
+    EXPECT_EQ(counts, (std::vector<int32_t>{1, 3, 5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(table.at(1), "i1");
+    EXPECT_EQ(table.at(100), "i100");
+    EXPECT_EQ(table.at(3), "");  // a field the asset leaves out
+
+    // The shipped asset names every field the game's type has.
+    AdjustEvents::Release();
+    Util::Reset();
+    engine::Paths::SetResourcePath("");
+    engine::Resources::UnloadAll();
+    const AdjustEvents* shipped = AdjustEvents::singleton();
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_EQ(shipped->first_open, "tok_first_open");
+    EXPECT_EQ(shipped->level_150_end, "tok_level_150_end");
+    EXPECT_EQ(shipped->first_shop_ad_reward, "tok_first_shop_ad_reward");
+    for (const auto& [n, token] : Util::ImpressionTokenSet())
+        EXPECT_EQ(token, "tok_ad_impression_" + std::to_string(n));
+    AdjustEvents::Release();
+    Util::Reset();
 }
 
 TEST_F(FirebaseAdjustTest, FirstOpenTokenComesFromTheAttributionSettings) {

@@ -76,6 +76,29 @@ TEST_F(StartupBinaryTest, FreshFolderReachesReadyInMain) {
     EXPECT_TRUE(fs::exists(dir / "data" / "sdk.jsonl"));
 }
 
+TEST_F(StartupBinaryTest, FirstOpenEventReachesTheAttributionServiceOncePerInstall) {
+    const fs::path journal = dir / "data" / "analytics.jsonl";
+    const fs::path prefs = dir / "data" / "prefs.json";
+    const std::string firstOpen = R"("call":"TrackEvent","params":{"token":"tok_first_open"})";
+
+    Write("data/settings.json", R"({"_adjust": "test-app-token"})");
+    for (size_t expected : {1u, 0u}) {  // a fresh install sends it, the next start not
+        SCOPED_TRACE(expected);
+        fs::remove(journal);
+        const RunResult r = Run("--frames 300");
+        ASSERT_EQ(r.exitCode, 0) << r.log;
+        EXPECT_EQ(Occurrences(Read(journal), firstOpen), expected) << Read(journal);
+        EXPECT_NE(Read(prefs).find("tok_first_open"), std::string::npos) << Read(prefs);
+    }
+
+    // Without an attribution key the service never starts: no event, and the install keeps it owed.
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    ASSERT_EQ(Run("--frames 300").exitCode, 0);
+    EXPECT_EQ(Occurrences(Read(journal), "TrackEvent"), 0u);
+    EXPECT_EQ(Read(prefs).find("tok_first_open"), std::string::npos) << Read(prefs);
+}
+
 TEST_F(StartupBinaryTest, RemoteConfigServiceThatNeverAnswersTimesOut) {
     Write("platform.json", R"({"remoteConfig": {"neverReady": true}})");
     const RunResult r = Run("--frames 900 --platform '" + (dir / "platform.json").string() + "'");

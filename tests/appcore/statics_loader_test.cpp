@@ -96,7 +96,7 @@ TEST_F(StaticsLoaderTest, ParserIsRegisteredByName) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(StaticsLoaderTest, LoadsTheIndexedSheetsInOrderAndSkipsMissingOnesSilently) {
+TEST_F(StaticsLoaderTest, LoadsTheIndexedSheetsInOrderAndNamesTheMissingOnes) {
     Sheet("versions", R"({"StageData": 3, "NameData": 2, "UnknownSheet": 1, "SkinData": "1", "ShadowReward": 1})");
     Sheet("StageData_3", R"([{"id": ""}, {"id": 1, "boss_level": 12}])");
     Sheet("StageData_1", R"([{"id": ""}, {"id": 1, "boss_level": 99}])");
@@ -109,7 +109,9 @@ TEST_F(StaticsLoaderTest, LoadsTheIndexedSheetsInOrderAndSkipsMissingOnesSilentl
     EXPECT_EQ(DataBase::GetCount<SkinData>(), 1);
     EXPECT_EQ(DataBase::GetCount<NameData>(), 0);
     EXPECT_EQ(DataBase::GetCount<ShadowReward>(), 0);
-    EXPECT_TRUE(warnings.empty());  // NameData_2 is not packed: skipped without a word
+    // NameData_2 is not packed: one line names it, and the others load.
+    EXPECT_EQ(warnings, std::vector<std::string>{"Static - the sheet NameData (text/statics/NameData_2) is not in the "
+                                                 "package; its records stay empty."});
     EXPECT_NE(std::find(errors.begin(), errors.end(), "Static - ShadowReward이 비어있습니다."), errors.end());
     EXPECT_EQ(Helper::staticVersions(),
               R"({"StageData":3,"NameData":2,"UnknownSheet":1,"SkinData":"1","ShadowReward":1})");

@@ -185,7 +185,7 @@ TEST(FormatTest, UnaffectedByCommaDecimalLocale) {
   const char* set = nullptr;
   for (const char* name : locales)
     if ((set = std::setlocale(LC_ALL, name)) != nullptr) break;
-  if (set == nullptr) GTEST_SKIP() << "no comma-decimal locale installed";
+  ASSERT_NE(set, nullptr) << "no comma-decimal locale installed: scripts/setup.sh generates de_DE.UTF-8";
   std::string n1 = Format("{0:N1}", 1234.56);
   std::string f = Format("{0} {1:0.00} {2:F3} {3:E2}", 2.5f, 1.125, 0.5, 1234.0);
   std::setlocale(LC_ALL, "C");

@@ -155,7 +155,7 @@ TEST(ParseTest, UnaffectedByCommaDecimalLocale) {
   const char* set = nullptr;
   for (const char* name : locales)
     if ((set = std::setlocale(LC_ALL, name)) != nullptr) break;
-  if (set == nullptr) GTEST_SKIP() << "no comma-decimal locale installed";
+  ASSERT_NE(set, nullptr) << "no comma-decimal locale installed: scripts/setup.sh generates de_DE.UTF-8";
   double d = 0;
   float f = 0;
   bool okD = TryParseDouble("1,234.5", d);

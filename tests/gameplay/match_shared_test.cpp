@@ -211,6 +211,44 @@ TEST_F(MatchSharedTest, EnemyNamesComeFromTheShuffledSheetAndFallBackWithoutOne)
     for (auto* e : enemy) EXPECT_EQ(e->gameObject()->name(), "Snake");
 }
 
+TEST(WeightedDrawTest, PicksOverTheHalfOpenTotalAndNothingWithoutWeight) {
+    using Ashgrove::GameItemType;
+    using Ashgrove::PickByWeight;
+    const std::vector<GameItemType> items = {GameItemType::Feed, GameItemType::Beads, GameItemType::Bells};
+    const struct {
+        const char* name;
+        std::vector<float> weights;
+        float r;
+        GameItemType expected;
+    } cases[] = {
+        {"r at 0", {1, 2, 1}, 0.0f, GameItemType::Feed},
+        {"inside the first", {1, 2, 1}, 0.999f, GameItemType::Feed},
+        {"on a boundary", {1, 2, 1}, 1.0f, GameItemType::Beads},
+        {"inside the last", {1, 2, 1}, 3.5f, GameItemType::Bells},
+        {"r at the total", {1, 2, 1}, 4.0f, GameItemType::Bells},
+        {"r past the total", {1, 2, 1}, 9.0f, GameItemType::Bells},
+        {"a weightless first entry is never picked", {0, 2, 1}, 0.0f, GameItemType::Beads},
+        {"nor a weightless last one", {1, 2, 0}, 3.0f, GameItemType::Beads},
+        {"a negative weight counts as none", {-5, 1, 0}, 0.0f, GameItemType::Beads},
+        {"fractions that do not add up exactly", {0.1f, 0.2f, 0.7f}, 0.1f + 0.2f + 0.7f, GameItemType::Bells},
+        {"all zero", {0, 0, 0}, 0.0f, GameItemType::Unknown},
+        {"no weights", {}, 0.0f, GameItemType::Unknown},
+        {"fewer weights than entries", {1}, 1.0f, GameItemType::Feed},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PickByWeight(items, c.weights, c.r), c.expected) << c.name;
+
+    // The real draw at its closed upper end (the generator's value() of exactly 1) still picks.
+    engine::Random::SetState({0, 0, 0, 0x7FFFF0});
+    const engine::RandomState upper = engine::Random::State();
+    EXPECT_FLOAT_EQ(engine::Random::value(), 1.0f);
+    engine::Random::SetState(upper);
+    EXPECT_EQ(Ashgrove::DrawByWeight(items, {1, 2, 1}), GameItemType::Bells);
+    // Weights that are all zero pick nothing, without a draw.
+    engine::Random::SetState(upper);
+    EXPECT_EQ(Ashgrove::DrawByWeight(items, {0, 0, 0}), GameItemType::Unknown);
+    EXPECT_EQ(engine::Random::State(), upper);
+}
+
 TEST_F(MatchSharedTest, ASecondManagerStaysInert) {
     DefaultSheets();
     Build();

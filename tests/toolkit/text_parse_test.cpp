@@ -51,7 +51,7 @@ TEST(NumberTextTest, FloatsReadTheSameUnderACommaLocale) {
     const char* set = nullptr;
     for (const char* name : locales)
         if ((set = std::setlocale(LC_ALL, name)) != nullptr) break;
-    if (set == nullptr) GTEST_SKIP() << "no comma-decimal locale installed";
+    ASSERT_NE(set, nullptr) << "no comma-decimal locale installed: scripts/setup.sh generates de_DE.UTF-8";
     const float f = CollectionExtensions::FloatValue("1.5");
     const double d = CollectionExtensions::DoubleValue("1,5", -1);  // a group separator, not a decimal point
     std::setlocale(LC_ALL, "C");

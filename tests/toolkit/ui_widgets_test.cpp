@@ -240,6 +240,61 @@ TEST_F(WidgetsTest, UrlButtonOpensItsAddressForItsOwnButtonOnly) {
     EXPECT_EQ(log.Texts(), std::vector<std::string>{"[SimpleOpenURLBtn.OpenURL] url: https://example.org/help"});
 }
 
+TEST_F(WidgetsTest, UrlButtonOpensOnlyAbsoluteWebAddresses) {
+    std::vector<std::string> opened;
+    SimpleOpenURLBtn::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"https://example.org/ashgrove?q=1&r=2#top", true},
+        {"http://example.org", true},
+        {"HTTPS://Example.ORG/Path", true},
+        {"https://[2001:db8::1]:8443/x", true},
+        {"https://example.org:8080", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"--help", false},
+        {"-https://example.org", false},
+        {"ssh://example.org", false},
+        {"mailto:someone@example.org", false},
+        {"//example.org/relative", false},
+        {"example.org", false},
+        {"https:example.org", false},
+        {"https://", false},
+        {"https:///etc/passwd", false},
+        {"https://-oProxyCommand=x/", false},
+        {"https://user@example.org", false},
+        {" https://example.org", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\n--help", false},
+        {"https://example.org/`reboot`", false},
+        {"https://example.org/\"x\"", false},
+        {"https://例え.jp", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        opened.clear();
+        LogCapture log;
+        SimpleOpenURLBtn::OpenURL(c.url);
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+        if (c.opens) {
+            EXPECT_EQ(opened[0], c.url);
+            EXPECT_TRUE(log.lines.empty());
+        } else {
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.lines[0].type, LogType::Warning);
+            EXPECT_TRUE(log.Contains("[SimpleOpenURLBtn.OpenURL] refused"));
+        }
+    }
+    // A refused text cannot forge a log line of its own.
+    LogCapture log;
+    SimpleOpenURLBtn::OpenURL("x\n[E] forged");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text.find('\n'), std::string::npos);
+}
+
 // ---------------------------------------------------------------- SnapScrollView
 
 class SnapScrollTest : public WidgetsTest {

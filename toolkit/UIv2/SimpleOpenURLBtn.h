@@ -2,6 +2,7 @@
 // Opens a web address when its button is pressed.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -28,7 +29,14 @@ public:
     // How the system opens an address. By default the desktop's browser when a window is open;
     // otherwise (headless, tests) the address is only logged. Empty restores the default.
     static void SetUrlOpener(UrlOpener opener);
+    // Hands url to the opener when IsOpenableUrl; anything else is refused with a warning line.
     static void OpenURL(const std::string& url);
+
+    // An absolute http or https address with a host, in printable ASCII without blanks or the
+    // characters a URL never holds (quotes, angle brackets, back-slash, back-tick, braces, bar,
+    // caret). Such a text starts with its scheme, so it can never read as an option of the
+    // system's opener, and the opener gets it as one argument, never through a shell.
+    static bool IsOpenableUrl(std::string_view url);
 
 private:
     void HookButton();
