@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <vector>
@@ -15,6 +16,23 @@ namespace {
 
 int g_nextBackendId = 0;
 
+// alsa-lib prints every failed step of its device search on stderr (eight lines on a machine
+// without a sound card) through its error handler; the one warning OpenDevice logs says it all.
+// The library is the one SDL loads for its ALSA driver, so the handler set here is the one SDL's
+// calls meet; the library stays loaded for that. Without alsa-lib nothing is needed.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaErrors() {
+    static const bool done = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!lib) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+        return true;
+    }();
+    (void)done;
+}
+
 // One mixer channel per voice; channels grow when every one is busy.
 class SdlMixerBackend final : public AudioBackend {
 public:
@@ -27,6 +45,7 @@ public:
     }
 
     bool Open(std::string& error) {
+        QuietAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return false;
