@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -144,7 +145,10 @@ bool Audio::OpenDevice() {
     auto sdl = std::make_unique<SdlMixerBackend>();
     std::string error;
     if (!sdl->Open(error)) {
-        Debug::LogWarning("Audio: no sound device (" + error + "); sounds are silent");
+        const std::string warning = "Audio: no sound device (" + error + "); sounds are silent";
+        Debug::LogWarning(warning);
+        // The one line a player starting the game from a terminal sees about it.
+        if (!Debug::StdoutEnabled()) std::fprintf(stderr, "%s\n", Debug::FormatLine(LogType::Warning, warning).c_str());
         return false;
     }
     Current() = std::move(sdl);

@@ -56,9 +56,11 @@ TEST(AudioDeviceTest, NoSoundCardGivesOneWarningAndNoLibraryNoise) {
     Audio::Shutdown();
 
     EXPECT_FALSE(open);
-    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("[W] Audio: no sound device (", 0), 0u) << lines[0];
+    // The terminal shows that line (the log is not on standard output here), and nothing else.
+    ASSERT_FALSE(Debug::StdoutEnabled());
+    EXPECT_EQ(err, lines[0] + "\n");
 }
 
 }  // namespace
