@@ -28,7 +28,8 @@ void QuietAlsaErrors() {
         void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
         if (!lib) return true;
         using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+        auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+        if (set) set(&IgnoreAlsaError);
         return true;
     }();
     (void)done;

@@ -76,7 +76,8 @@ bool ParseStep(Step& st, double dt, std::string& error) {
         for (auto& x : w) {
             double d = 0;
             if (!Number(x, d)) {
-                error = Quoted(x) + " is not a number (expected " + usage + ")";
+                const bool tooLarge = TryParseDouble(x, d) && std::isinf(d);
+                error = Quoted(x) + (tooLarge ? " is out of range" : " is not a number") + " (expected " + usage + ")";
                 return false;
             }
             st.nums.push_back(d);
@@ -85,7 +86,7 @@ bool ParseStep(Step& st, double dt, std::string& error) {
     };
     // A span of game time a step runs for: at most kMaxSeconds and kMaxFrames frames.
     auto gameTime = [&](double seconds, const char* what) {
-        if (seconds > kMaxSeconds || seconds / dt > kMaxFrames) {
+        if (!(seconds <= kMaxSeconds && seconds / dt <= kMaxFrames)) {
             error = std::string(what) + " " + Amount(seconds) + " s is out of range (at most " + Amount(kMaxSeconds) +
                     " s and " + Amount(kMaxFrames) + " frames)";
             return false;
@@ -141,14 +142,15 @@ bool ParseStep(Step& st, double dt, std::string& error) {
             }
             const std::string after = Trim(text.substr(close + 1));
             text = text.substr(1, close - 1);
-            if (!after.empty() && !Number(after, max)) {
+            if (!after.empty() && !TryParseDouble(after, max)) {
                 error = Quoted(after) + " is not a number of seconds";
                 return false;
             }
         } else {
             const auto last = text.find_last_of(" \t");
             double d = 0;
-            if (last != std::string::npos && Number(text.substr(last + 1), d)) {
+            // A last word that reads as a number is the limit, also one too large to hold.
+            if (last != std::string::npos && TryParseDouble(text.substr(last + 1), d)) {
                 max = d;
                 text = Trim(text.substr(0, last));
             }
@@ -157,7 +159,7 @@ bool ParseStep(Step& st, double dt, std::string& error) {
             error = "expected " + st.cmd + " TEXT [MAX_SECONDS]";
             return false;
         }
-        if (max <= 0) {
+        if (!(max > 0)) {
             error = "the time limit must be above 0 seconds";
             return false;
         }
@@ -306,7 +308,8 @@ private:
         Debug::RemoveLogHook(token);
         if (seen || quit_) return true;
         std::ostringstream os;
-        os << (exact ? "no message was exactly" : "no line contained") << " \"" << ScreenActions::Echo(needle) << "\" within "
+        os << (exact ? "no message was exactly" : "no line contained") << " \"" << ScreenActions::Echo(needle)
+           << "\" within "
            << st.nums[0] << " s of game time";
         error = os.str();
         return false;

@@ -262,6 +262,9 @@ TEST_F(ScriptTest, NumbersOutOfRangeAndHugeLinesAreErrorsNamingTheLine) {
         {"drag 0 -2e5 1 1 1", "the position -200000 is out of range"},
         {"advance-clock 1e300", "the clock step 1e+300 s is out of range"},
         {"advance-clock -4e9", "the clock step -4000000000 s is out of range"},
+        {"until-log ready 1e400", "the time limit inf s is out of range"},
+        {"seconds 1e400", "'1e400' is out of range (expected seconds S)"},
+        {"tap NaN 1", "'NaN' is not a number (expected tap X Y)"},
     };
     for (const Case& c : cases) {
         log.lines.clear();
@@ -274,15 +277,19 @@ TEST_F(ScriptTest, NumbersOutOfRangeAndHugeLinesAreErrorsNamingTheLine) {
     // Limits a long run may use are still fine.
     EXPECT_EQ(Run("frames 0\nseconds 0\nadvance-clock 86400\nadvance-clock -86400\ntap -10 1700"), 0) << log.All();
 
-    // A huge line is echoed cut short, its size noted, whatever part of it is at fault.
+    // A huge line is echoed cut short, its size noted, whatever part of it is at fault; the cut
+    // falls between whole characters ("가" is three bytes, and the cut is not on a boundary).
     const std::string huge(5 * 1024 * 1024, 'x');
-    const std::string lines[] = {huge, "tap " + huge + " 1", "press MenuView." + huge, "until-line \"" + huge + "\" 0.1",
-                                 "screenshot ../" + huge + ".png", "press Menu" + huge + "\xea\xb0\x80.BTN_Go"};
-    // Cut between whole characters: "가" is three bytes, and the cut does not fall on a boundary.
     std::string hangul = "until-line x";
     while (hangul.size() < 3'000'000) hangul += "\xea\xb0\x80";
-    hangul += " 0.1";
-    for (const std::string& line : {lines[0], lines[1], lines[2], lines[3], lines[4], lines[5], hangul}) {
+    const std::string lines[] = {huge,
+                                 "tap " + huge + " 1",
+                                 "press MenuView." + huge,
+                                 "until-line \"" + huge + "\" 0.1",
+                                 "screenshot ../" + huge + ".png",
+                                 "press Menu" + huge + ".BTN_Go",
+                                 hangul + " 0.1"};
+    for (const std::string& line : lines) {
         log.lines.clear();
         EXPECT_EQ(Run(line), 1);
         ASSERT_FALSE(log.lines.empty());
