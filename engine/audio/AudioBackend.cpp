@@ -25,7 +25,7 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsaErrors() {
     static const bool done = [] {
-        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
         if (!lib) return true;
         using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
         auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
