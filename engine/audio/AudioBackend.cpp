@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -14,6 +16,24 @@ namespace engine {
 namespace {
 
 int g_nextBackendId = 0;
+
+// alsa-lib prints every failed step of its device search on stderr (eight lines on a machine
+// without a sound card) through its error handler; the one warning OpenDevice logs says it all.
+// The library is the one SDL loads for its ALSA driver, so the handler set here is the one SDL's
+// calls meet; the library stays loaded for that. Without alsa-lib nothing is needed.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaErrors() {
+    static const bool done = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+        if (set) set(&IgnoreAlsaError);
+        return true;
+    }();
+    (void)done;
+}
 
 // One mixer channel per voice; channels grow when every one is busy.
 class SdlMixerBackend final : public AudioBackend {
@@ -27,6 +47,7 @@ public:
     }
 
     bool Open(std::string& error) {
+        QuietAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return false;
@@ -125,7 +146,10 @@ bool Audio::OpenDevice() {
     auto sdl = std::make_unique<SdlMixerBackend>();
     std::string error;
     if (!sdl->Open(error)) {
-        Debug::LogWarning("Audio: no sound device (" + error + "); sounds are silent");
+        const std::string warning = "Audio: no sound device (" + error + "); sounds are silent";
+        Debug::LogWarning(warning);
+        // The one line a player starting the game from a terminal sees about it.
+        if (!Debug::StdoutEnabled()) std::fprintf(stderr, "%s\n", Debug::FormatLine(LogType::Warning, warning).c_str());
         return false;
     }
     Current() = std::move(sdl);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iomanip>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -22,6 +23,11 @@ namespace engine {
 namespace {
 
 constexpr double kDefaultMaxSeconds = 30.0;
+// What a script may ask for at most: far beyond any real run, well inside what the counters hold.
+constexpr double kMaxFrames = 100'000'000;
+constexpr double kMaxSeconds = 1'000'000;              // game time of one step, about 11.5 days
+constexpr double kMaxClockSeconds = 100.0 * 365.25 * 86400;  // a century either way
+constexpr double kMaxPixels = 100'000;                   // far off any screen
 
 struct Step {
     int line = 0;
@@ -47,8 +53,17 @@ std::vector<std::string> Words(const std::string& s) {
 
 bool Number(const std::string& s, double& out) { return TryParseDouble(s, out) && std::isfinite(out); }
 
-// Parses one command line; false with `error` for a line that cannot be run.
-bool ParseStep(Step& st, std::string& error) {
+std::string Quoted(std::string_view s) { return "'" + ScreenActions::Echo(s) + "'"; }
+
+std::string Amount(double v) {
+    std::ostringstream os;
+    os << std::setprecision(15) << v;
+    return os.str();
+}
+
+// Parses one command line; false with `error` for a line that cannot be run. `dt` is the frame
+// time the steps will run at.
+bool ParseStep(Step& st, double dt, std::string& error) {
     const auto sp = st.text.find_first_of(" \t");
     st.cmd = st.text.substr(0, sp);
     const std::string rest = sp == std::string::npos ? std::string() : Trim(st.text.substr(sp + 1));
@@ -61,11 +76,30 @@ bool ParseStep(Step& st, std::string& error) {
         for (auto& x : w) {
             double d = 0;
             if (!Number(x, d)) {
-                error = "'" + x + "' is not a number (expected " + usage + ")";
+                const bool tooLarge = TryParseDouble(x, d) && std::isinf(d);
+                error = Quoted(x) + (tooLarge ? " is out of range" : " is not a number") + " (expected " + usage + ")";
                 return false;
             }
             st.nums.push_back(d);
         }
+        return true;
+    };
+    // A span of game time a step runs for: at most kMaxSeconds and kMaxFrames frames.
+    auto gameTime = [&](double seconds, const char* what) {
+        if (!(seconds <= kMaxSeconds && seconds / dt <= kMaxFrames)) {
+            error = std::string(what) + " " + Amount(seconds) + " s is out of range (at most " + Amount(kMaxSeconds) +
+                    " s and " + Amount(kMaxFrames) + " frames)";
+            return false;
+        }
+        return true;
+    };
+    auto pixels = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            if (std::fabs(st.nums[i]) > kMaxPixels) {
+                error = "the position " + Amount(st.nums[i]) + " is out of range (at most " + Amount(kMaxPixels) +
+                        " pixels either way)";
+                return false;
+            }
         return true;
     };
     if (st.cmd == "frames") {
@@ -74,12 +108,25 @@ bool ParseStep(Step& st, std::string& error) {
             error = "the frame count must be a whole number of at least 0";
             return false;
         }
+        if (st.nums[0] > kMaxFrames) {
+            error = "the frame count " + Amount(st.nums[0]) + " is out of range (at most " + Amount(kMaxFrames) + ")";
+            return false;
+        }
         return true;
     }
-    if (st.cmd == "seconds" || st.cmd == "advance-clock") {
-        if (!numbers(1, st.cmd == "seconds" ? "seconds S" : "advance-clock SECONDS")) return false;
-        if (st.cmd == "seconds" && st.nums[0] < 0) {
+    if (st.cmd == "seconds") {
+        if (!numbers(1, "seconds S")) return false;
+        if (st.nums[0] < 0) {
             error = "seconds cannot be negative";
+            return false;
+        }
+        return gameTime(st.nums[0], "the time");
+    }
+    if (st.cmd == "advance-clock") {
+        if (!numbers(1, "advance-clock SECONDS")) return false;
+        if (std::fabs(st.nums[0]) > kMaxClockSeconds) {
+            error = "the clock step " + Amount(st.nums[0]) + " s is out of range (at most " + Amount(kMaxClockSeconds) +
+                    " s either way)";
             return false;
         }
         return true;
@@ -95,14 +142,15 @@ bool ParseStep(Step& st, std::string& error) {
             }
             const std::string after = Trim(text.substr(close + 1));
             text = text.substr(1, close - 1);
-            if (!after.empty() && !Number(after, max)) {
-                error = "'" + after + "' is not a number of seconds";
+            if (!after.empty() && !TryParseDouble(after, max)) {
+                error = Quoted(after) + " is not a number of seconds";
                 return false;
             }
         } else {
             const auto last = text.find_last_of(" \t");
             double d = 0;
-            if (last != std::string::npos && Number(text.substr(last + 1), d)) {
+            // A last word that reads as a number is the limit, also one too large to hold.
+            if (last != std::string::npos && TryParseDouble(text.substr(last + 1), d)) {
                 max = d;
                 text = Trim(text.substr(0, last));
             }
@@ -111,10 +159,11 @@ bool ParseStep(Step& st, std::string& error) {
             error = "expected " + st.cmd + " TEXT [MAX_SECONDS]";
             return false;
         }
-        if (max <= 0) {
+        if (!(max > 0)) {
             error = "the time limit must be above 0 seconds";
             return false;
         }
+        if (!gameTime(max, "the time limit")) return false;
         st.arg = text;
         st.nums = {max};
         return true;
@@ -128,14 +177,14 @@ bool ParseStep(Step& st, std::string& error) {
         st.arg = rest;
         return true;
     }
-    if (st.cmd == "tap") return numbers(2, "tap X Y");
+    if (st.cmd == "tap") return numbers(2, "tap X Y") && pixels(2);
     if (st.cmd == "drag") {
-        if (!numbers(5, "drag X1 Y1 X2 Y2 SECONDS")) return false;
+        if (!numbers(5, "drag X1 Y1 X2 Y2 SECONDS") || !pixels(4)) return false;
         if (st.nums[4] < 0) {
             error = "the drag time cannot be negative";
             return false;
         }
-        return true;
+        return gameTime(st.nums[4], "the drag time");
     }
     if (st.cmd == "key" || st.cmd == "screenshot") {
         if (Words(rest).size() != 1) {
@@ -159,7 +208,7 @@ bool ParseStep(Step& st, std::string& error) {
         }
         return true;
     }
-    error = "unknown command '" + st.cmd + "'";
+    error = "unknown command " + Quoted(st.cmd);
     return false;
 }
 
@@ -181,7 +230,7 @@ public:
             st.text = Trim(raw);
             if (st.text.empty() || st.text[0] == '#') continue;
             std::string error;
-            if (!ParseStep(st, error)) return Fail(st, error);
+            if (!ParseStep(st, opts_.dt, error)) return Fail(st, error);
             steps.push_back(std::move(st));
         }
         for (const Step& st : steps) {
@@ -197,7 +246,7 @@ public:
 
 private:
     int Fail(const Step& st, const std::string& why) {
-        Debug::LogError(name_ + ":" + std::to_string(st.line) + ": " + st.text + ": " + why);
+        Debug::LogError(name_ + ":" + std::to_string(st.line) + ": " + ScreenActions::Echo(st.text) + ": " + why);
         return 1;
     }
 
@@ -259,16 +308,31 @@ private:
         Debug::RemoveLogHook(token);
         if (seen || quit_) return true;
         std::ostringstream os;
-        os << (exact ? "no message was exactly" : "no line contained") << " \"" << needle << "\" within "
+        os << (exact ? "no message was exactly" : "no line contained") << " \"" << ScreenActions::Echo(needle)
+           << "\" within "
            << st.nums[0] << " s of game time";
         error = os.str();
         return false;
     }
 
     bool Press(const std::string& arg, std::string& error) {
-        if (!ScreenActions::Press(arg, error)) return false;
+        if (!ScreenActions::Press(arg, error)) {
+            error += "; " + PressableList();
+            return false;
+        }
         Frame();
         return true;
+    }
+
+    // What the author could press instead, for the message of a press that failed.
+    static std::string PressableList() {
+        constexpr size_t kNamed = 24;
+        const std::vector<std::string> names = ScreenActions::PressableNow();
+        if (names.empty()) return "nothing on screen can be pressed now";
+        std::string out = "on screen now: ";
+        for (size_t i = 0; i < names.size() && i < kNamed; ++i) out += (i ? ", " : "") + names[i];
+        if (names.size() > kNamed) out += " and " + std::to_string(names.size() - kNamed) + " more";
+        return out;
     }
 
     bool Tap(double x, double y) {
@@ -310,7 +374,7 @@ private:
         const std::string& data = Paths::PersistentDataPath();
         const std::string full = JoinPath(data, file);
         if (!IsInsideFolder(data, full)) {
-            error = "'" + file + "' is outside the data folder " + data;
+            error = Quoted(file) + " is outside the data folder " + data;
             return false;
         }
         auto& shot = Automation::Screenshot();

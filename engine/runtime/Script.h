@@ -17,7 +17,10 @@
 //   advance-clock S           moves the local clock by S seconds
 //   quit                      asks the game to quit and ends the script
 // Blank lines and lines starting with '#' are skipped. A step that cannot be done stops the run
-// with "<script>:<line>: <command>: <reason>" logged as an error, and exit code 1.
+// with "<script>:<line>: <command>: <reason>" logged as an error, and exit code 1; a failed press
+// also names the fields that could be pressed then. Numbers are checked when the script is read:
+// a step runs at most 100,000,000 frames or 1,000,000 s of game time, the clock moves at most a
+// century either way, and positions stay within 100,000 pixels. Echoed text is cut short.
 #include <functional>
 #include <string>
 

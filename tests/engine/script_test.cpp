@@ -205,16 +205,20 @@ TEST_F(ScriptTest, PressCallsTheBoundButtonThenRunsAFrame) {
         {"press MenuView.CLS_Top.LIST_Tabs[0]", "MenuView.CLS_Top.LIST_Tabs[0] is not set"},
         {"press MenuView.CLS_Top.LIST_Tabs[5]", "MenuView.CLS_Top.LIST_Tabs[5]: the list is shorter"},
     };
+    // A failed press names what could be pressed instead.
+    const std::string both = "; on screen now: MenuView.BTN_Go, MenuView.CLS_Top.LIST_Tabs[1]";
     for (const Case& c : cases) {
         log.lines.clear();
         EXPECT_EQ(Run(c.line), 1) << c.line;
-        EXPECT_TRUE(log.Has("[E] t.txt:1: " + std::string(c.line) + ": " + c.error)) << log.All();
+        EXPECT_TRUE(log.Has("[E] t.txt:1: " + std::string(c.line) + ": " + c.error + both)) << log.All();
     }
 
+    // Only buttons a player could press now are named.
     g_go->interactable = false;
     log.lines.clear();
     EXPECT_EQ(Run("frames 1\npress MenuView.BTN_Go"), 1);
-    EXPECT_TRUE(log.Has("[E] t.txt:2: press MenuView.BTN_Go: MenuView.BTN_Go cannot be pressed: not interactable"))
+    EXPECT_TRUE(log.Has("[E] t.txt:2: press MenuView.BTN_Go: MenuView.BTN_Go cannot be pressed: not interactable; "
+                        "on screen now: MenuView.CLS_Top.LIST_Tabs[1]"))
         << log.All();
     g_go->interactable = true;
     g_go->gameObject()->SetActive(false);
@@ -222,8 +226,79 @@ TEST_F(ScriptTest, PressCallsTheBoundButtonThenRunsAFrame) {
     g_view->gameObject()->SetActive(false);
     log.lines.clear();
     EXPECT_EQ(Run("press MenuView.BTN_Go"), 1);
-    EXPECT_TRUE(log.Has("[E] t.txt:1: press MenuView.BTN_Go: the MenuView is not active")) << log.All();
+    EXPECT_TRUE(log.Has("[E] t.txt:1: press MenuView.BTN_Go: the MenuView is not active; nothing on screen can be "
+                        "pressed now"))
+        << log.All();
     EXPECT_EQ(g_go->presses, 1);
+}
+
+// Every multi-byte sequence complete (lead byte, then as many continuation bytes as it announces).
+bool WholeUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+TEST_F(ScriptTest, NumbersOutOfRangeAndHugeLinesAreErrorsNamingTheLine) {
+    Logged log;
+    struct Case {
+        std::string line;
+        const char* error;  // what the message holds after the line's echo
+    };
+    const Case cases[] = {
+        {"frames 1e300", "the frame count 1e+300 is out of range (at most 100000000)"},
+        {"frames 100000001", "the frame count 100000001 is out of range"},
+        {"seconds 1e300", "the time 1e+300 s is out of range (at most 1000000 s and 100000000 frames)"},
+        {"until-log ready 1e30", "the time limit 1e+30 s is out of range"},
+        {"until-line \"ready\" 2000000", "the time limit 2000000 s is out of range"},
+        {"drag 0 0 1 1 1e9", "the drag time 1000000000 s is out of range"},
+        {"tap 1e300 5", "the position 1e+300 is out of range (at most 100000 pixels either way)"},
+        {"drag 0 -2e5 1 1 1", "the position -200000 is out of range"},
+        {"advance-clock 1e300", "the clock step 1e+300 s is out of range"},
+        {"advance-clock -4e9", "the clock step -4000000000 s is out of range"},
+        {"until-log ready 1e400", "the time limit inf s is out of range"},
+        {"seconds 1e400", "'1e400' is out of range (expected seconds S)"},
+        {"tap NaN 1", "'NaN' is not a number (expected tap X Y)"},
+    };
+    for (const Case& c : cases) {
+        log.lines.clear();
+        EXPECT_EQ(Run("frames 1\n" + c.line), 1) << c.line;
+        EXPECT_EQ(Time::frameCount(), 0) << c.line;  // nothing ran
+        ASSERT_EQ(log.lines.size(), 1u) << log.All();
+        EXPECT_EQ(log.lines[0].rfind("[E] t.txt:2: " + c.line + ": ", 0), 0u) << log.All();
+        EXPECT_NE(log.lines[0].find(c.error), std::string::npos) << log.All();
+    }
+    // Limits a long run may use are still fine.
+    EXPECT_EQ(Run("frames 0\nseconds 0\nadvance-clock 86400\nadvance-clock -86400\ntap -10 1700"), 0) << log.All();
+
+    // A huge line is echoed cut short, its size noted, whatever part of it is at fault; the cut
+    // falls between whole characters ("가" is three bytes, and the cut is not on a boundary).
+    const std::string huge(5 * 1024 * 1024, 'x');
+    std::string hangul = "until-line x";
+    while (hangul.size() < 3'000'000) hangul += "\xea\xb0\x80";
+    const std::string lines[] = {huge,
+                                 "tap " + huge + " 1",
+                                 "press MenuView." + huge,
+                                 "until-line \"" + huge + "\" 0.1",
+                                 "screenshot ../" + huge + ".png",
+                                 "press Menu" + huge + ".BTN_Go",
+                                 hangul + " 0.1"};
+    for (const std::string& line : lines) {
+        log.lines.clear();
+        EXPECT_EQ(Run(line), 1);
+        ASSERT_FALSE(log.lines.empty());
+        const std::string& error = log.lines.back();
+        EXPECT_LT(error.size(), 600u) << error.substr(0, 600);
+        EXPECT_EQ(error.rfind("[E] t.txt:1: ", 0), 0u);
+        EXPECT_NE(error.find(" bytes)"), std::string::npos) << error.substr(0, 600);
+        EXPECT_TRUE(WholeUtf8(error)) << error.substr(0, 600);
+    }
 }
 
 TEST_F(ScriptTest, TapDragAndKeyGoThroughInputInScreenPixels) {
