@@ -184,7 +184,11 @@ TEST_F(FollowViewTest, TheHeadStaysInViewThroughEveryTransformationAndTheBossFig
         const engine::Vector2 head = OnScreen(player->HeadTF()->position());
         EXPECT_LT((head - middle).magnitude(), kBand) << head.x << "," << head.y;
         // The label stands over the head (easing after it as it moves), not beside it or below.
-        const engine::Vector2 over = OnScreen(label->position());
+        // Where the label is drawn: its anchor raised by its screen offset (world units at its depth).
+        engine::Vector2 over = OnScreen(label->position());
+        const auto* cam = camera->MainCamera();
+        const float ppu = static_cast<float>(engine::Screen::height()) / (2 * cam->orthographicSize);
+        over.y -= player->LevelTMP()->offset.y * std::fabs(label->lossyScale().y) * ppu;
         EXPECT_LT(over.y, head.y - 10) << over.y << " vs " << head.y;
         EXPECT_LT(std::fabs(over.x - head.x), 90.0f);
         if (s.shot) Shot(s.shot);
