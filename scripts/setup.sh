@@ -9,7 +9,7 @@ PKGS=(
   fonts-nanum fonts-dejavu-core
 )
 if [ "${1:-}" = "--test" ]; then
-  PKGS+=(xvfb xauth)
+  PKGS+=(xvfb xauth xdotool x11-apps)
 fi
 missing=()
 for p in "${PKGS[@]}"; do
