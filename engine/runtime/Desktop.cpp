@@ -174,9 +174,11 @@ int Desktop::Run(const HostOptions&) {
     auto onScreen = [&](const Vector2& p) { return p.x >= 0 && p.y >= 0 && p.x < view.w && p.y < view.h; };
 
     // Minimised or hidden, the game stands still: no frame is stepped and no game time passes.
-    bool minimised = false, hidden = false, paused = false, resumed = false;
+    // The window's state now, not the event's: creating the renderer may hide and show the
+    // window once before the first frame, which is no pause.
+    bool paused = false, resumed = false;
     auto updatePause = [&] {
-        const bool now = minimised || hidden;
+        const bool now = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
         if (now == paused) return;
         paused = now;
         Debug::Log(Format(paused ? "Window minimised at frame {0} (game time {1:F3} s): the game waits"
@@ -201,11 +203,11 @@ int Desktop::Run(const HostOptions&) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED: refreshSize(); break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED: World::BroadcastFocus(true); break;
                         case SDL_WINDOWEVENT_FOCUS_LOST: World::BroadcastFocus(false); break;
-                        case SDL_WINDOWEVENT_MINIMIZED: minimised = true; updatePause(); break;
-                        case SDL_WINDOWEVENT_HIDDEN: hidden = true; updatePause(); break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN:
                         case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; updatePause(); break;
-                        case SDL_WINDOWEVENT_SHOWN: hidden = false; updatePause(); break;
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                        case SDL_WINDOWEVENT_SHOWN: updatePause(); break;
                         default: break;
                     }
                     break;
