@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "appcore/Core/ExtensionMethod.h"
 #include "engine/core/Files.h"
@@ -32,8 +33,9 @@ class DesktopLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        // One folder per process: other checkouts on the machine may run the same test.
         dir_ = ::testing::TempDir() + std::string("ashgrove_desktop_loop_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(::getpid());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
