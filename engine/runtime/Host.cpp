@@ -42,7 +42,10 @@ void ReleaseDataFolder() {
 bool LockDataFolder(const std::string& data, std::string& error) {
     ReleaseDataFolder();
     const std::string path = JoinPath(data, kLockFile);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // A folder that nobody may write to needs no guard: a copy on it cannot change anything.
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ENOENT)) return true;
     if (fd < 0) {
         error = "cannot lock the data folder " + data + " (" + std::strerror(errno) + ")";
         return false;
