@@ -10,7 +10,7 @@ PKGS=(
   locales
 )
 if [ "${1:-}" = "--test" ]; then
-  PKGS+=(xvfb xauth)
+  PKGS+=(xvfb xauth xdotool x11-apps)
 fi
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -78,16 +79,52 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
-// Absolute, symlinks resolved where the path exists, lexically normal, no trailing separator.
+// The path the system would reach: absolute (relative to the working folder, as open() takes
+// it), every symlink followed, dangling ones included, so that a write through a link that
+// points out is seen for where it lands. Parts that do not exist yet are taken as written.
 std::optional<fs::path> Resolve(const fs::path& p) {
     std::error_code ec;
-    fs::path abs = fs::absolute(p, ec);
+    const fs::path abs = fs::absolute(p, ec);
     if (ec) return std::nullopt;
-    fs::path r = fs::weakly_canonical(abs, ec);
-    if (ec) return std::nullopt;
-    r = r.lexically_normal();
-    if (!r.has_filename() && r.has_relative_path()) r = r.parent_path();
-    return r;
+    std::vector<fs::path> todo;  // components still to walk, the next one last
+    auto push = [&todo](const fs::path& rel) {
+        std::vector<fs::path> parts(rel.begin(), rel.end());
+        todo.insert(todo.end(), parts.rbegin(), parts.rend());
+    };
+    push(abs.relative_path());
+    fs::path out = abs.root_path();
+    int links = 0;
+    while (!todo.empty()) {
+        const fs::path part = std::move(todo.back());
+        todo.pop_back();
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            out = out.parent_path();
+            continue;
+        }
+        fs::path next = out / part;
+        if (fs::is_symlink(fs::symlink_status(next, ec))) {
+            if (++links > 40) return std::nullopt;  // a loop
+            const fs::path target = fs::read_symlink(next, ec);
+            if (ec) return std::nullopt;
+            if (target.is_absolute()) out = target.root_path();
+            push(target.relative_path());
+            continue;
+        }
+        out = std::move(next);
+    }
+    return out;
+}
+
+std::atomic<bool> g_confineWrites{false};
+
+// A write the file layer may do: anywhere, or only inside the data folder once confined.
+bool WriteAllowed(const std::string& path) {
+    if (!g_confineWrites.load()) return true;
+    const std::string& data = Paths::PersistentDataPath();
+    if (IsInsideFolder(data, path)) return true;
+    Debug::LogError("Refused to write " + path + ": it is outside the data folder " + data);
+    return false;
 }
 
 }  // namespace
@@ -139,9 +176,11 @@ void Paths::SetResourcePath(std::string path) {
         s.resourcePath = std::move(path);
 }
 
+void Paths::ConfineWritesToDataFolder(bool on) { g_confineWrites = on; }
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
-    if (path.empty()) return false;
+    if (path.empty() || !WriteAllowed(path)) return false;
     const std::string tmp =
         path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
 
@@ -192,6 +231,7 @@ bool RemoveFile(const std::string& path) {
 
 std::string MoveAside(const std::string& path) {
     const std::string bad = path + ".bad";
+    if (!WriteAllowed(bad) || !WriteAllowed(path)) return "";
     if (::rename(path.c_str(), bad.c_str()) != 0) return "";
     return bad;
 }
@@ -206,9 +246,7 @@ bool IsInsideFolder(const std::string& folder, const std::string& candidate) {
     if (folder.empty() || candidate.empty()) return false;
     const auto root = Resolve(folder);
     if (!root) return false;
-    fs::path c(candidate);
-    if (c.is_relative()) c = *root / c;
-    const auto full = Resolve(c);
+    const auto full = Resolve(candidate);
     if (!full) return false;
 
     auto ri = root->begin(), ci = full->begin();

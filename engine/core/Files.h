@@ -16,6 +16,10 @@ public:
     // ASHGROVE_RESOURCE_DIR from the build, or env ASHGROVE_RESOURCES, or SetResourcePath.
     static const std::string& ResourcePath();
     static void SetResourcePath(std::string path);  // "" goes back to the default
+
+    // When on, the file layer refuses (with an error line) any write that would land outside
+    // the data folder. The hosts switch it on once the data folder is settled.
+    static void ConfineWritesToDataFolder(bool on);
 };
 
 // Writes to a unique temporary file next to path, syncs it and renames it over path,
@@ -31,8 +35,8 @@ bool RemoveFile(const std::string& path);
 std::string MoveAside(const std::string& path);
 // a / b; an absolute b replaces a.
 std::string JoinPath(const std::string& a, const std::string& b);
-// True only if candidate lies strictly inside folder after normalisation and, for the parts
-// that exist, symlink resolution. A relative candidate is taken relative to folder.
+// True only if candidate, resolved as the system would open it (relative to the working folder,
+// `..` and every symlink followed, dangling ones too), lies strictly inside folder.
 bool IsInsideFolder(const std::string& folder, const std::string& candidate);
 
 }  // namespace engine

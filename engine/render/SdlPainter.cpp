@@ -251,18 +251,19 @@ SdlPainter::~SdlPainter() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+// A window painter draws into its renderer's viewport (the desktop host letterboxes with it).
 int SdlPainter::width() const {
     if (surface_) return surface_->w;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return w;
+    SDL_Rect v{};
+    SDL_RenderGetViewport(renderer_, &v);
+    return v.w;
 }
 
 int SdlPainter::height() const {
     if (surface_) return surface_->h;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return h;
+    SDL_Rect v{};
+    SDL_RenderGetViewport(renderer_, &v);
+    return v.h;
 }
 
 const void* SdlPainter::TextureFamily() const { return &g_family; }

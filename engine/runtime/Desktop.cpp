@@ -15,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Parse.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Format.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -48,6 +50,19 @@ void Desktop::FitWindow(int usableWidth, int usableHeight, int& w, int& h) {
         w = usableWidth;
         h = static_cast<int>(std::lround(w / aspect));
     }
+}
+
+Desktop::View Desktop::Letterbox(int w, int h) {
+    if (w <= 0 || h <= 0) return {0, 0, 0, 0};
+    const double aspect = static_cast<double>(Screen::kVirtualWidth) / Screen::kVirtualHeight;
+    int vw = w, vh = static_cast<int>(std::lround(w / aspect));
+    if (vh > h) {
+        vh = h;
+        vw = std::min(w, static_cast<int>(std::lround(h * aspect)));
+    }
+    vw = std::max(vw, 1);
+    vh = std::max(vh, 1);
+    return {(w - vw) / 2, (h - vh) / 2, vw, vh};
 }
 
 std::string Desktop::KeyName(int keycode) {
@@ -97,15 +112,44 @@ int Desktop::Run(const HostOptions&) {
     SDL_GetRendererInfo(painter->renderer(), &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
+    // Whatever the window's shape, the game sees a screen of the virtual aspect: the largest
+    // one that fits, centred in the window's drawable pixels, with black bars around it.
     // Window points to drawable pixels (they differ on high-density displays).
+    SDL_Renderer* renderer = painter->renderer();
     double toPixelsX = 1, toPixelsY = 1;
+    View view{0, 0, 0, 0};
+    int drawW = 0, drawH = 0;
     auto refreshSize = [&] {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window, &ww, &wh);
-        int pw = painter->width(), ph = painter->height();
-        if (pw > 0 && ph > 0) Screen::SetSize(pw, ph);
-        toPixelsX = ww > 0 ? static_cast<double>(pw) / ww : 1;
-        toPixelsY = wh > 0 ? static_cast<double>(ph) / wh : 1;
+        SDL_GetRendererOutputSize(renderer, &drawW, &drawH);
+        view = Letterbox(drawW, drawH);
+        const SDL_Rect viewport{view.x, view.y, view.w, view.h};
+        SDL_RenderSetViewport(renderer, &viewport);
+        if (view.w > 0 && view.h > 0) Screen::SetSize(view.w, view.h);
+        toPixelsX = ww > 0 ? static_cast<double>(drawW) / ww : 1;
+        toPixelsY = wh > 0 ? static_cast<double>(drawH) / wh : 1;
+    };
+    // The game clears the whole window with its camera's colour; the bars are painted over last.
+    auto paintBars = [&] {
+        if (view.w >= drawW && view.h >= drawH) return;
+        SDL_Rect viewport{}, clip{};
+        SDL_RenderGetViewport(renderer, &viewport);
+        const bool clipped = SDL_RenderIsClipEnabled(renderer);
+        if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        const SDL_Rect bars[4] = {
+            {0, 0, drawW, view.y},                                       // top
+            {0, view.y + view.h, drawW, drawH - view.y - view.h},        // bottom
+            {0, view.y, view.x, view.h},                                 // left
+            {view.x + view.w, view.y, drawW - view.x - view.w, view.h},  // right
+        };
+        for (const SDL_Rect& r : bars)
+            if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
+        SDL_RenderSetViewport(renderer, &viewport);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
     };
     refreshSize();
     SetCurrentPainter(painter.get());
@@ -114,25 +158,41 @@ int Desktop::Run(const HostOptions&) {
     Application::quitting() += [] { Debug::Log("Application quitting"); };
 
     int rc = 0;
-    if (SceneManager::sceneCountInBuildSettings() == 0) {
-        Debug::LogError("No scene in the build list");
+    if (std::string why; !Host::LoadFirstScene(why)) {
+        std::fprintf(stderr, "ashgrove: %s\n", why.c_str());
         rc = 1;
-    } else {
-        SceneManager::LoadSceneNow(0);
     }
 
     const long long autoClose = AutoCloseFrames();
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     long long frames = 0;
-    bool minimised = false;
+    // Window points to screen pixels, through the same transform as the drawing.
     auto pointer = [&](int x, int y) {
-        return Vector2{static_cast<float>(x * toPixelsX), static_cast<float>(y * toPixelsY)};
+        return Vector2{static_cast<float>(x * toPixelsX - view.x), static_cast<float>(y * toPixelsY - view.y)};
+    };
+    auto onScreen = [&](const Vector2& p) { return p.x >= 0 && p.y >= 0 && p.x < view.w && p.y < view.h; };
+
+    // Minimised or hidden, the game stands still: no frame is stepped and no game time passes.
+    // The window's state now, not the event's: creating the renderer may hide and show the
+    // window once before the first frame, which is no pause.
+    bool paused = false, resumed = false;
+    auto updatePause = [&] {
+        const bool now = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+        if (now == paused) return;
+        paused = now;
+        Debug::Log(Format(paused ? "Window minimised at frame {0} (game time {1:F3} s): the game waits"
+                                 : "Window restored at frame {0} (game time {1:F3} s): the game goes on",
+                          Time::frameCount(), Time::timeAsDouble()));
+        Application::NotifyPause(paused);
+        if (!paused) resumed = true;  // the time spent away is not a frame
     };
 
     while (rc == 0 && !Application::isQuitRequested()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        // While paused, sleep until the window system has something to say.
+        bool have = paused ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
+        for (; have; have = SDL_PollEvent(&e) != 0) {
             switch (e.type) {
                 case SDL_QUIT:
                     Application::Quit(0);
@@ -144,18 +204,17 @@ int Desktop::Run(const HostOptions&) {
                         case SDL_WINDOWEVENT_FOCUS_GAINED: World::BroadcastFocus(true); break;
                         case SDL_WINDOWEVENT_FOCUS_LOST: World::BroadcastFocus(false); break;
                         case SDL_WINDOWEVENT_MINIMIZED:
-                            if (!minimised) Application::NotifyPause(true);
-                            minimised = true;
-                            break;
+                        case SDL_WINDOWEVENT_HIDDEN:
                         case SDL_WINDOWEVENT_RESTORED:
-                            if (minimised) Application::NotifyPause(false);
-                            minimised = false;
-                            break;
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                        case SDL_WINDOWEVENT_SHOWN: updatePause(); break;
                         default: break;
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) Input::InjectPointerDown(pointer(e.button.x, e.button.y));
+                    // A press on the bars is off the screen: it starts nothing.
+                    if (e.button.button == SDL_BUTTON_LEFT && onScreen(pointer(e.button.x, e.button.y)))
+                        Input::InjectPointerDown(pointer(e.button.x, e.button.y));
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT) Input::InjectPointerUp(pointer(e.button.x, e.button.y));
@@ -173,12 +232,15 @@ int Desktop::Run(const HostOptions&) {
             }
         }
         if (Application::isQuitRequested()) break;
+        if (paused) continue;
 
         const Uint64 start = SDL_GetPerformanceCounter();
-        double realDt = frames == 0 ? 1.0 / 60.0 : static_cast<double>(start - last) / freq;
+        double realDt = frames == 0 || resumed ? 1.0 / 60.0 : static_cast<double>(start - last) / freq;
         last = start;
+        resumed = false;
         // Game time never jumps more than a tenth of a second (a dragged window, a breakpoint).
         FrameLoop::Step(std::min(realDt, 0.1), realDt);
+        paintBars();
         painter->Present();
         ++frames;
         if (autoClose > 0 && frames == autoClose) {

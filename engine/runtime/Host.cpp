@@ -1,8 +1,14 @@
 #include "engine/runtime/Host.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -22,7 +28,57 @@ namespace engine {
 
 namespace {
 HostOptions g_options;
+
+// The data folder is this game's alone while it runs: an advisory lock on a file in it, which
+// the system drops with the process however it ends.
+constexpr const char* kLockFile = "ashgrove.lock";
+int g_lockFd = -1;
+
+void ReleaseDataFolder() {
+    if (g_lockFd >= 0) ::close(g_lockFd);  // closing the only descriptor drops the lock
+    g_lockFd = -1;
 }
+
+bool LockDataFolder(const std::string& data, std::string& error) {
+    ReleaseDataFolder();
+    const std::string path = JoinPath(data, kLockFile);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // A folder that nobody may write to needs no guard: a copy on it cannot change anything.
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ENOENT)) return true;
+    if (fd < 0) {
+        error = "cannot lock the data folder " + data + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        error = err == EWOULDBLOCK ? "the data folder " + data + " is in use by another copy of the game"
+                                   : "cannot lock the data folder " + data + " (" + std::strerror(err) + ")";
+        return false;
+    }
+    g_lockFd = fd;
+    return true;
+}
+
+// The data folder as one absolute path with its symlinks resolved, so that every later
+// containment check compares like with like whatever the working folder.
+bool SettleDataFolder(const HostOptions& opts, std::string& error) {
+    Paths::ConfineWritesToDataFolder(false);
+    if (!opts.dataDir.empty()) Paths::SetPersistentDataPath(opts.dataDir);
+    const std::string data = Paths::PersistentDataPath();
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(data, ec);
+    if (ec || !std::filesystem::is_directory(real, ec)) {
+        error = "cannot use the data folder " + data;
+        return false;
+    }
+    Paths::SetPersistentDataPath(real.string());
+    if (!LockDataFolder(real.string(), error)) return false;
+    Paths::ConfineWritesToDataFolder(true);
+    return true;
+}
+}  // namespace
 
 Host::Runner& Host::DesktopRunner() {
     static Runner r;
@@ -38,13 +94,9 @@ bool Host::Prepare(const HostOptions& opts, std::string& error) {
     g_options = opts;
     MainThread::MarkMainThread();
     Application::SetHeadless(opts.headless);
-    if (!opts.dataDir.empty()) Paths::SetPersistentDataPath(opts.dataDir);
+    // First of all: a second copy on the same folder must leave it untouched.
+    if (!SettleDataFolder(opts, error)) return false;
     const std::string& data = Paths::PersistentDataPath();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(data, ec)) {
-        error = "cannot use the data folder " + data;
-        return false;
-    }
     if (opts.seed) Random::InitState(static_cast<int>(*opts.seed));
     Physics::Install();
     if (opts.headless) {
@@ -75,16 +127,30 @@ int Host::Shutdown() {
     World::Reset();
     MainThread::Clear();
     Debug::SetLogFile("");
+    Paths::ConfineWritesToDataFolder(false);
+    ReleaseDataFolder();
     return Application::exitCode();
 }
 
-int Host::RunHeadless(const HostOptions& opts) {
+bool Host::LoadFirstScene(std::string& error) {
     if (SceneManager::sceneCountInBuildSettings() == 0) {
-        Debug::LogError("No scene in the build list");
+        error = "no scene in the build list";
+        return false;
+    }
+    SceneManager::LoadSceneNow(0);
+    const Scene* scene = SceneManager::GetActiveScene();
+    if (scene && !scene->roots().empty()) return true;
+    error = "cannot load the first scene \"" + (scene ? scene->name() : std::string("?")) +
+            "\" from the resource folder " + Paths::ResourcePath();
+    return false;
+}
+
+int Host::RunHeadless(const HostOptions& opts) {
+    if (std::string error; !LoadFirstScene(error)) {
+        std::fprintf(stderr, "ashgrove: %s\n", error.c_str());
         Shutdown();
         return 1;
     }
-    SceneManager::LoadSceneNow(0);
     if (!opts.scriptFile.empty()) {
         if (!ScriptRunner()) {
             Debug::LogError("Scripts are not supported by this build");

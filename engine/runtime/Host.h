@@ -25,6 +25,9 @@ public:
     static int Shutdown();
 
     static int RunHeadless(const HostOptions& opts);
+    // Loads the build list's first scene now. False, with a one-line reason, when that left
+    // nothing to run (no build list, a missing or unreadable scene file).
+    static bool LoadFirstScene(std::string& error);
 
     // Installed by the desktop and automation modules when they are linked in.
     static Runner& DesktopRunner();

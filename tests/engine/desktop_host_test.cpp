@@ -34,6 +34,28 @@ TEST(DesktopTest, WindowFitsNinetyPercentOfTheUsableHeightInPortrait) {
     }
 }
 
+TEST(DesktopTest, LetterboxCentresTheLargestPortraitScreenThatFits) {
+    struct Case {
+        int w, h;
+        Desktop::View v;
+    };
+    const Case cases[] = {
+        {900, 1600, {0, 0, 900, 1600}},
+        {500, 1100, {0, 105, 500, 889}},   // taller than portrait: bars above and below
+        {800, 800, {175, 0, 450, 800}},    // square: bars left and right
+        {1200, 600, {431, 0, 338, 600}},   // landscape
+        {1, 1, {0, 0, 1, 1}},              // never empty
+        {0, 600, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Desktop::View v = Desktop::Letterbox(c.w, c.h);
+        EXPECT_EQ(v.x, c.v.x) << c.w << "x" << c.h;
+        EXPECT_EQ(v.y, c.v.y) << c.w << "x" << c.h;
+        EXPECT_EQ(v.w, c.v.w) << c.w << "x" << c.h;
+        EXPECT_EQ(v.h, c.v.h) << c.w << "x" << c.h;
+    }
+}
+
 TEST(DesktopTest, KeyNamesAreLowerCase) {
     EXPECT_EQ(Desktop::KeyName(SDLK_ESCAPE), "escape");
     EXPECT_EQ(Desktop::KeyName(SDLK_SPACE), "space");
@@ -78,6 +100,21 @@ TEST(DesktopHostTest, OpensDrawsAndQuitsOnWindowCloseUnderXvfb) {
     ASSERT_NE(closed, std::string::npos) << log;
     ASSERT_NE(quitting, std::string::npos) << log;
     EXPECT_LT(closed, quitting);  // the quit callbacks run after the window closed
+}
+
+TEST(DesktopHostTest, AFirstSceneThatCannotLoadFailsTheStart) {
+    if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string dir = TempFolder("ashgrove_desktop_noscene");
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ASHGROVE_RESOURCES=/nonexistent ASHGROVE_DESKTOP_AUTOCLOSE_FRAMES=30 "
+                      "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                      std::string(ASHGROVE_BINARY) + "' --data-dir '" + dir + "' >'" + dir + "/out.txt' 2>&1";
+    int rc = Shell(cmd);
+    std::string out;
+    ReadFile(dir + "/out.txt", out);
+    EXPECT_EQ(rc, 1) << out;
+    EXPECT_NE(out.find("ashgrove: cannot load the first scene \"Loading\" from the resource folder /nonexistent\n"),
+              std::string::npos)
+        << out;
 }
 
 TEST(DesktopHostTest, WithoutDisplaySaysSoInOneLine) {

@@ -105,10 +105,15 @@ TEST_F(FilesTest, IsInsideFolder) {
     fs::create_directories(dir / "outside");
     fs::create_directory_symlink(dir / "outside", root / "escape");
     fs::create_directory_symlink(root / "nested", root / "alias");
+    fs::create_symlink(dir / "outside" / "new.png", root / "dangling.png");  // its target does not exist yet
+    fs::create_directory_symlink(dir / "outside" / "gone", root / "gone");
+    fs::create_symlink("../outside/rel.png", root / "relative.png");
+    fs::create_symlink(root / "loop", root / "loop");
     const std::string r = root.string();
 
+    // Candidates as the callers pass them: the folder joined with a name from outside.
     struct Case {
-        std::string candidate;
+        std::string name;
         bool inside;
     };
     const Case cases[] = {
@@ -129,11 +134,58 @@ TEST_F(FilesTest, IsInsideFolder) {
         {(dir / "outside" / "x").string(), false},
         {"escape/shot.png", false},          // symlink pointing out
         {"escape/../outside/x", false},      // ".." applies to where the link points
+        {"dangling.png", false},             // a write would create the link's target outside
+        {"gone/shot.png", false},
+        {"relative.png", false},             // a relative link target counts from the link's folder
+        {"loop/x", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsInsideFolder(r, c.candidate), c.inside) << c.candidate;
+    for (const auto& c : cases) EXPECT_EQ(IsInsideFolder(r, JoinPath(r, c.name)), c.inside) << c.name;
 
-    EXPECT_TRUE(IsInsideFolder(r + "/", "nested"));
+    EXPECT_TRUE(IsInsideFolder(r + "/", r + "/nested"));
     EXPECT_FALSE(IsInsideFolder("", "x"));
+}
+
+// A relative folder and a candidate made from it name what the system opens from the working
+// folder: the candidate is not prefixed with the folder a second time.
+TEST_F(FilesTest, IsInsideFolderTakesRelativePathsFromTheWorkingFolder) {
+    fs::create_directories(dir / "data" / "shots");
+    fs::create_directory_symlink(dir, dir / "data" / "up");
+    const fs::path saved = fs::current_path();
+    fs::current_path(dir);
+    EXPECT_TRUE(IsInsideFolder("data", "data/shots/a.png"));
+    EXPECT_TRUE(IsInsideFolder("./data/", JoinPath("data", "a.png")));
+    EXPECT_FALSE(IsInsideFolder("data", JoinPath("data", "../escape.png")));
+    EXPECT_FALSE(IsInsideFolder("data", JoinPath("data", "shots/../../escape2.png")));
+    EXPECT_FALSE(IsInsideFolder("data", JoinPath("data", "up/escape3.png")));
+    EXPECT_TRUE(IsInsideFolder((dir / "data").string(), "data/a.png"));
+    EXPECT_FALSE(IsInsideFolder("data", "a.png"));  // that one is in the working folder
+    fs::current_path(saved);
+}
+
+TEST_F(FilesTest, ConfinedWritesStayInTheDataFolder) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    fs::create_directories(dir / "outside");
+    fs::create_directory_symlink(dir / "outside", data / "link");
+    std::ofstream(dir / "outside" / "kept.txt") << "old";
+    Paths::SetPersistentDataPath(data.string());
+    Paths::ConfineWritesToDataFolder(true);
+
+    EXPECT_TRUE(WriteFileAtomic((data / "save.txt").string(), "ok"));
+    EXPECT_FALSE(WriteFileAtomic((dir / "escape.txt").string(), "no"));
+    EXPECT_FALSE(WriteFileAtomic((data / "link" / "escape.txt").string(), "no"));
+    EXPECT_FALSE(WriteFileAtomic((data / "link" / "kept.txt").string(), "no"));
+    EXPECT_EQ(MoveAside((data / "link" / "kept.txt").string()), "");
+    EXPECT_NE(MoveAside((data / "save.txt").string()), "");
+
+    Paths::ConfineWritesToDataFolder(false);
+    Paths::SetPersistentDataPath("");
+    EXPECT_FALSE(fs::exists(dir / "escape.txt"));
+    EXPECT_FALSE(fs::exists(dir / "outside" / "escape.txt"));
+    std::string kept;
+    EXPECT_TRUE(ReadFile((dir / "outside" / "kept.txt").string(), kept));
+    EXPECT_EQ(kept, "old");
+    EXPECT_TRUE(WriteFileAtomic((dir / "free.txt").string(), "ok"));  // unconfined again
 }
 
 class PathsTest : public ::testing::Test {
