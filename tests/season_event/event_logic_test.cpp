@@ -352,8 +352,9 @@ TEST_F(EventLogicTest, LinksReachTheEvents) {
     ASSERT_TRUE(LobbyLinks::IsAnyEventOnLive);
     EXPECT_TRUE(LobbyLinks::IsAnyEventOnLive());
     EXPECT_TRUE(LobbyLinks::Snack.IsLiveOrInEarningReward());
-    EXPECT_EQ(LobbyLinks::Snack.EventEndDate(), DateTime(2027, 1, 20));
-    EXPECT_EQ(LobbyLinks::Christmas.EventEndDate(), DateTime(2027, 1, 5));
+    // The end dates' own days are live: the lobby counts to the midnight after them.
+    EXPECT_EQ(LobbyLinks::Snack.LiveUntil(), DateTime(2027, 1, 21));
+    EXPECT_EQ(LobbyLinks::Christmas.LiveUntil(), DateTime(2027, 1, 6));
     EXPECT_EQ(LobbyLinks::Christmas.PriceOfEventGameStart(), 5);
     FakeViewFactory factory;
     SnackEventManager::ViewFactory = factory.Make();
