@@ -16,6 +16,7 @@
 #include "screens/Shop/ShopLinks.h"
 #include "screens/Shop/ShopManager.h"
 #include "screens/Shop/UI/ShopView.h"
+#include "screens/UI/MiddleView.h"
 #include "tests/season_event/SeasonEventFixture.h"
 
 namespace {
@@ -352,6 +353,17 @@ TEST_F(EventShopTest, AnAmountMissingOrNotAWholeNumberAboveZeroOffersNothing) {
         EXPECT_EQ(ShopManager::Instance().Quota().LeftCount(), 3);
         Close();
     }
+}
+
+TEST_F(EventShopTest, TheFirstLobbyOfARunShowsTheShopDotWhileUsesAreLeft) {
+    At(kSnackDay);
+    Ashgrove::Shop::InstallShopLinks();
+    Ashgrove::UserData::Onboarding_Done = true;
+    // The lobby's first refresh comes before its middle bar exists.
+    ShopManager::Instance().RefreshOnChangeRVCount();
+    Ashgrove::UI::MiddleView* mid = Ashgrove::UI::MiddleView::Instance();
+    ASSERT_NE(mid, nullptr);
+    EXPECT_TRUE(mid->GO_ShopReddot->activeSelf());
 }
 
 }  // namespace

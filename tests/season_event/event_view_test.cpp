@@ -188,6 +188,15 @@ TEST_F(EventViewTest, TheLastLiveDayCountsOnAndTheDayAfterGreysTheStartButRowsAn
     EXPECT_EQ(row->ShownState(), EQuestState::Rewarded);
 }
 
+TEST_F(EventViewTest, AnEventThatCannotBeEnteredGreysItsStart) {
+    EditSnack([](auto& snack) { SetKey(snack, "cost_currency_price", "abc"); });
+    SnackEventView* view = OpenSnack();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->BTN_Start->interactable());
+    EXPECT_TRUE(view->IMG_CostIcon->grayscale());
+    EXPECT_TRUE(view->IsCountingDown());  // the event itself is live
+}
+
 TEST_F(EventViewTest, GaugeGrowsOverItsTransitionAndKeepsAVisibleMinimum) {
     EditSnack([](auto& snack) { SetKey(snack, "quest1_target_value", "50"); });
     SetBalance(ECurrencyType::Snack_CupCake_Pink, 1);  // quest 5, 100 to collect
