@@ -10,7 +10,11 @@ namespace screens_test {
 inline std::vector<engine::TextRun> Runs(const engine::Text* t) {
     std::vector<engine::TextRun> runs;
     if (!t) return runs;
-    if (!t->richText) return {engine::TextRun{t->text()}};
+    if (!t->richText) {
+        runs.emplace_back();
+        runs.back().text = t->text();
+        return runs;
+    }
     engine::Text::ParseRichText(t->text(), runs);
     return runs;
 }
