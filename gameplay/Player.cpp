@@ -284,7 +284,10 @@ void Player::AddScore(int amount) {
 }
 
 void Player::AddEventItem(ECurrencyType type, int count) {
-    const int tally = (_eventItemCountDict[type] += count);
+    auto entry = std::find_if(_eventItemCountDict.begin(), _eventItemCountDict.end(),
+                              [type](const auto& e) { return e.first == type; });
+    if (entry == _eventItemCountDict.end()) entry = _eventItemCountDict.insert(entry, {type, 0});
+    const int tally = (entry->second += count);
     if (auto it = _eventItemCallbackDict.find(type); it != _eventItemCallbackDict.end()) it->second.Invoke(tally);
 }
 
@@ -297,8 +300,9 @@ void Player::UnregistOnGetEventItem(ECurrencyType type, engine::EventToken token
 }
 
 int Player::GetGetEventItemCount(ECurrencyType type) const {
-    auto it = _eventItemCountDict.find(type);
-    return it == _eventItemCountDict.end() ? 0 : it->second;
+    for (const auto& [t, n] : _eventItemCountDict)
+        if (t == type) return n;
+    return 0;
 }
 
 // ---------------------------------------------------------------- death and revive

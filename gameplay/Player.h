@@ -3,6 +3,8 @@
 // start boost, growth and items; it keeps the match's score, coins and collected event currencies.
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "appcore/Statics/SeasonEventTypes.h"
@@ -87,7 +89,10 @@ public:
     engine::EventToken RegistOnGetEventItem(ECurrencyType type, EventItemListener listener);
     void UnregistOnGetEventItem(ECurrencyType type, engine::EventToken token);
     int GetGetEventItemCount(ECurrencyType type) const;
-    const std::map<ECurrencyType, int>& EventItemCountDict() const { return _eventItemCountDict; }
+    // The match's tally, in the order the currencies were first collected (the result screen
+    // lists and credits them in that order).
+    using EventItemCounts = std::vector<std::pair<ECurrencyType, int>>;
+    const EventItemCounts& EventItemCountDict() const { return _eventItemCountDict; }
 
     int Score() const { return _score; }
     float StartBonusSpeed() const { return _startBonusSpeed; }
@@ -116,7 +121,7 @@ private:
     float _skinGold_Mult = 0;
     float _skinSpeed_Add = 0;
     float _buffSpeed = 0;
-    std::map<ECurrencyType, int> _eventItemCountDict;
+    EventItemCounts _eventItemCountDict;
     std::map<ECurrencyType, engine::Event<int>> _eventItemCallbackDict;
     float _bounceTimer = 0;
     bool _activeSpeedFX = false;

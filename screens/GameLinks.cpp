@@ -106,7 +106,7 @@ void InstallGameLinks() {
     hud.InitRewardView = [](engine::GameObject* screen, bool showShadow) {
         if (UI::RewardView* view = screen ? screen->GetComponent<UI::RewardView>() : nullptr) view->Init(showShadow);
     };
-    hud.InitEventRewardView = [](engine::GameObject* screen, int seasonEventType, const std::map<int, int>& counts) {
+    hud.InitEventRewardView = [](engine::GameObject* screen, int seasonEventType, const UI::InGameSource::ItemCounts& counts) {
         auto* view = screen ? screen->GetComponent<UI::EventRewardView>() : nullptr;
         if (!view) return;
         UI::EventRewardView::InfoDict info;

@@ -98,10 +98,9 @@ void CurrencyRegenInst::ApplyingCurrencyEarnedWhileOffline() {
         return;
     }
     const DateTime now = Clock::Now();
-    const double seconds = (now - _lastUpdateDate).TotalSeconds();
-    // Whole seconds of a 32-bit float, as the countdown keeps them; held in 64 bits so that a
-    // stored time far in the past cannot overflow.
-    const int64_t elapsed = static_cast<int64_t>(std::floor(static_cast<float>(seconds)));
+    // Whole seconds in 64 bits: exact over any time away, and a stored time far in the past
+    // cannot overflow.
+    const int64_t elapsed = (now - _lastUpdateDate).Ticks() / engine::kTicksPerSecond;
     const int interval = IntervalSec();
     int64_t credit = 0;
     if (now >= _lastUpdateDate && interval > 0) credit = elapsed / interval;

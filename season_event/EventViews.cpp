@@ -46,7 +46,9 @@ std::string EventLeftTimeText(engine::TimeSpan left) {
 }
 
 std::string AdsLeftTimeText(engine::TimeSpan left) {
-    return engine::Format("Free in:\n{0:D2}:{1:D2}:{2:D2}", left.Hours(), left.Minutes(), left.Seconds());
+    // A cool-down over a day shows all its hours.
+    const int64_t hours = static_cast<int64_t>(left.Days()) * 24 + left.Hours();
+    return engine::Format("Free in:\n{0:D2}:{1:D2}:{2:D2}", hours, left.Minutes(), left.Seconds());
 }
 
 void PlayEventButtonClick() {

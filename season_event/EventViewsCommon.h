@@ -59,7 +59,7 @@ struct EventViewConfig {
 // "2d 5h ", "5h 10m ", "3d 12m ", "40s ": at most two units, each followed by a blank. Under a
 // second shows "0s " rather than nothing.
 std::string EventLeftTimeText(engine::TimeSpan left);
-// "Free in:\n01:02:03" (hours modulo 24, the days are not shown).
+// "Free in:\n01:02:03"; the hours are the total ("25:00:00" for a day and an hour).
 std::string AdsLeftTimeText(engine::TimeSpan left);
 // The click of every button press; nothing without a sound manager.
 void PlayEventButtonClick();
@@ -251,6 +251,7 @@ private:
     bool _lockedButtons = false;
     // Each Open and Hide starts a new showing; a transition's callback from an earlier one is stale.
     unsigned _showing = 0;
+    bool _open = false;  // between a Show and its Hide: each showing reports one close
 };
 
 // ============================================================================ row, definitions
@@ -630,6 +631,7 @@ void EventView<Base, Row>::Open(std::function<void()> onHideCallback, std::funct
     _onHideCallback = std::move(onHideCallback);
     _onCloseCallback = _config.passesCloseCallback ? std::move(onCloseCallback) : nullptr;
     this->gameObject()->SetActive(true);
+    _open = true;
     ReportPopupActive(true);
 
     const int price = _context && _context->OnGetPriceOfEventGameStart ? _context->OnGetPriceOfEventGameStart() : INT_MAX;
@@ -663,7 +665,10 @@ void EventView<Base, Row>::StopCountdowns() {
 
 template <class Base, class Row>
 void EventView<Base, Row>::Hide(bool immediate) {
-    if (!IsInited) return;
+    // A popup already hidden (or closing) has reported its close; a second request must not tell
+    // the lobby a second time, or the lobby's bars come back over whatever opened meanwhile.
+    if (!IsInited || !_open) return;
+    _open = false;
     OnHiding();
     StopCountdowns();
     ReportPopupActive(false);
@@ -740,9 +745,11 @@ engine::Routine EventView<Base, Row>::Co_UpdateAdsLeftTime(engine::DateTime endD
 
 template <class Base, class Row>
 engine::Routine EventView<Base, Row>::Co_UpdateLeftTime() {
-    SetEnableBtnStart(true);
+    // INT_MAX is the price of an event that cannot be entered.
+    SetEnableBtnStart(!_context || !_context->OnGetPriceOfEventGameStart ||
+                      _context->OnGetPriceOfEventGameStart() != INT_MAX);
     while (true) {
-        const engine::TimeSpan left = _periodInst ? _periodInst->EventEndDate() - engine::Clock::Now() : engine::TimeSpan();
+        const engine::TimeSpan left = _periodInst ? _periodInst->LiveUntil() - engine::Clock::Now() : engine::TimeSpan();
         if (left.Ticks() <= 0) {
             detail::SetText(this->TMP_LeftTime, kEndOfEvent);
             SetEnableBtnStart(false);

@@ -18,7 +18,7 @@ template <class Manager>
 LobbyLinks::SeasonEventLink EventLink() {
     return {
         [] { return Manager::Instance().IsLiveOrInEarningReward(); },
-        [] { return Manager::Instance().EventEndDate(); },
+        [] { return Manager::Instance().EventLiveUntil(); },
         [] { return Manager::Instance().PriceOfEventGameStart(); },
         [](LobbyLinks::Callback onHide, std::function<void(bool)> onClose) {
             Manager::Instance().ShowPopup(std::move(onHide), std::move(onClose));

@@ -18,10 +18,10 @@ std::unique_ptr<IEventMatchView> EventHudAdapter::Create(IngameManager* manager,
     MainHudAdapter::LinkSource(manager);
     engine::Ref<engine::Behaviour> ref(manager);
     UI::InGameSource::Current().PlayerEventItemCounts = [ref] {
-        std::map<int, int> counts;
+        UI::InGameSource::ItemCounts counts;
         auto* m = dynamic_cast<IngameManager*>(ref.get());
         if (auto* player = m ? dynamic_cast<Player*>(m->Player()) : nullptr)
-            for (const auto& [type, count] : player->EventItemCountDict()) counts[static_cast<int>(type)] = count;
+            for (const auto& [type, count] : player->EventItemCountDict()) counts.emplace_back(static_cast<int>(type), count);
         return counts;
     };
     return adapter;

@@ -54,11 +54,13 @@ std::vector<EventRVRewardManager::Row> EventRVRewardManager::RowsOf(ESeasonEvent
 }
 
 int EventRVRewardManager::PickIndex(const std::vector<float>& weights, float r) {
+    int lastWeighted = -1;
     for (size_t i = 0; i < weights.size(); ++i) {
+        if (weights[i] > 0) lastWeighted = static_cast<int>(i);
         r -= weights[i];
         if (r < 0) return static_cast<int>(i);
     }
-    return -1;
+    return lastWeighted;
 }
 
 int EventRVRewardManager::DrawCount(int minCount, int maxCount) {

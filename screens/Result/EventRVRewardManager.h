@@ -47,8 +47,9 @@ public:
     // (with an error line) when the event has no rows or a weighted pick lands on nothing.
     static std::vector<EventRVRewardInstance> GetRandomReward(ESeasonEventType eventType, int rewardCount);
 
-    // The index chosen for a draw r in [0, sum of weights]: the first at which r, less the weights
-    // so far, drops below 0; -1 when none does.
+    // The index chosen for a draw r in [0, sum of weights): the first at which r, less the weights
+    // so far, drops below 0. A draw at or past the sum (rounding) takes the last weighted entry;
+    // -1 only when no weight is above 0.
     static int PickIndex(const std::vector<float>& weights, float r);
     // A whole number in [min, max], both included; the bounds are taken in either order and a
     // negative count reads as 0.

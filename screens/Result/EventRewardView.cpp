@@ -127,8 +127,11 @@ void EventRewardView::Credit(ECurrencyType type, int amount) {
 
 void EventRewardView::FailToLobby(const InfoDict& infoDict) {
     engine::Debug::LogError("[EventRewardView] 리워드 인스턴스가 없습니다.");
-    // What the match collected is the player's whatever the bonus table holds.
+    // Without a bonus the player still gets what "No, thanks" pays: the collected currencies,
+    // half the coins and the gem.
     for (const auto& [type, amount] : infoDict) Credit(type, amount);
+    Korvane::Core::User::SetCoin(Korvane::Core::User::Coin() + _earned / 2);
+    UserData::SetJamCoin(UserData::Jam + 1);
     engine::Tweens::KillAll(false);
     AnalyticsHelper::SendCustomEventStageClear();
     AnalyticsHelper::SendCustomEventStageClear2();

@@ -10,6 +10,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Reflect.h"
 #include "gameplay/Helper.h"
+#include "screens/UI/PlainText.h"
 #include "screens/Result/ResultHooks.h"
 
 namespace Ashgrove {
@@ -27,7 +28,7 @@ void RankCard::Reflect(engine::FieldVisitor& v) {
 void RankCard::SetRankingData(int num, const std::string& name, int earndCoin,
                               std::shared_ptr<engine::Sprite> backgroundImage) {
     if (_rankNumTMP) _rankNumTMP->SetText(engine::Format("{0}{1}", num, Helper::GetRankText(num)));
-    if (_rankNameTMP) _rankNameTMP->SetText(name);
+    if (_rankNameTMP) _rankNameTMP->SetText(UI::PlainText(name));
     if (_earndCoinTMP) _earndCoinTMP->SetText(Helper::GetStandardValue(earndCoin));
     if (_backgroundImgae) _backgroundImgae->SetSprite(std::move(backgroundImage));
 }

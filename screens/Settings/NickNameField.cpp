@@ -3,6 +3,7 @@
 #include "appcore/UserData.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Reflect.h"
+#include "screens/UI/PlainText.h"
 #include "toolkit/Util/STM/SimpleToastMessage.h"
 
 namespace Ashgrove {
@@ -39,7 +40,7 @@ void NickNameField::OnDestroy() {
 
 void NickNameField::TryRegistNickName(const std::string& text) {
     UserData::SetPlayer_NickName(text);
-    Korvane::Util::STM::SimpleToastMessage::Show("REGISTED [" + text + "]", nullptr);
+    Korvane::Util::STM::SimpleToastMessage::Show("REGISTED [" + UI::PlainText(text) + "]", nullptr);
 }
 
 }  // namespace Ashgrove

@@ -36,6 +36,8 @@ AdsAppleProductInst::AdsAppleProductInst() : _logPrinter("AdsAppleProductInst", 
 
 int AdsAppleProductInst::MaxCount() const { return ShopExtensionDataHelper::Instance().LimitCountForAdsAppleProduct(); }
 
+bool AdsAppleProductInst::HasOffer() const { return ShopExtensionDataHelper::Instance().HasAmountOfAdsAppleProduct(); }
+
 void AdsAppleProductInst::LoadCount() {
     _leftCount = 0;
     const std::string text = SaveFiles::Load(SAVE_FILE_NAME_COUNT, kOwner);
@@ -76,6 +78,11 @@ void AdsAppleProductInst::UpdateInst() {
 
 void AdsAppleProductInst::TryGetApple(DoneCallback done) {
     UpdateInst();
+    if (!HasOffer()) {
+        _logPrinter.Error("TryGetApple", "no apple amount to pay; nothing is offered");
+        if (done) done(false);
+        return;
+    }
     // One video at a time, as the ad service itself answers a second request.
     if (_lockedProc || _leftCount <= 0) {
         if (done) done(false);
@@ -89,7 +96,7 @@ void AdsAppleProductInst::TryGetApple(DoneCallback done) {
 
 void AdsAppleProductInst::OnVideoAnswered(bool earned, const DoneCallback& done) {
     _lockedProc = false;
-    if (earned) {
+    if (earned && HasOffer()) {
         _leftCount -= 1;
         SaveCount();
         const int amount = ShopExtensionDataHelper::Instance().AmountOfAdsAppleProduct();

@@ -20,6 +20,8 @@ public:
     virtual ~IAdsAppleProductInst() = default;
     virtual int LeftCount() const = 0;
     virtual int MaxCount() const = 0;
+    // The sheet gives a usable number of apples per video; without one nothing is offered.
+    virtual bool HasOffer() const = 0;
 };
 
 class AdsAppleProductInst final : public IAdsAppleProductInst {
@@ -34,6 +36,7 @@ public:
     int LeftCount() const override { return _leftCount; }
     // The sheet's daily limit.
     int MaxCount() const override;
+    bool HasOffer() const override;
     // The local midnight of the last refill; the minimum date before any.
     const engine::DateTime& LastUsedDate() const { return _lastUsedDate; }
     // A video for the quota has been asked for and not answered yet.
@@ -43,8 +46,8 @@ public:
     void UpdateInst();
     // Asks for one rewarded video. done(true) once it was earned: a use is spent and the sheet's
     // amount of apples goes to the latest live event's currency. done(false) at once with no use
-    // left or while another video for the quota is pending; done(false) later for a video that
-    // was not earned (nothing spent).
+    // left, without an offer (error line) or while another video for the quota is pending;
+    // done(false) later for a video that was not earned (nothing spent).
     void TryGetApple(DoneCallback done);
 
     void LoadCount();

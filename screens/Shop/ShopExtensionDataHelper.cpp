@@ -21,17 +21,22 @@ ShopExtensionDataHelper::ShopExtensionDataHelper() : _logPrinter("ShopExtensionD
     _limitCountForAdsAppleProduct = ValueToInt(ShopExtensionData::apple_ad_product_limit);
     _hourOfResetTimeForAdsAppleProduct = ValueToInt(ShopExtensionData::apple_ad_product_reset_hour);
     _minutesOfResetTimeForAdsAppleProduct = ValueToInt(ShopExtensionData::apple_ad_product_reset_min);
-    _amountOfAdsAppleProduct = ValueToInt(ShopExtensionData::apple_ad_product_amount);
+    bool parsed = false;
+    _amountOfAdsAppleProduct = ValueToInt(ShopExtensionData::apple_ad_product_amount, &parsed);
+    // A missing or broken amount (INT_MIN, 0 or below) would take apples away instead of paying them.
+    _hasAmountOfAdsAppleProduct = parsed && _amountOfAdsAppleProduct > 0;
 }
 
-int ShopExtensionDataHelper::ValueToInt(std::string_view key) {
+int ShopExtensionDataHelper::ValueToInt(std::string_view key, bool* parsed) {
+    if (parsed) *parsed = false;
     auto row = DataBase::Get<ShopExtensionData>(key);
     if (!row) {
         _logPrinter.Error("ValueToInt", "키에 해당하는 값을 찾을 수 없습니다. key: " + std::string(key));
         return INT_MIN;
     }
     int value = 0;
-    if (!engine::TryParseInt(row->value, value)) value = 0;
+    if (!engine::TryParseInt(row->value, value)) return 0;
+    if (parsed) *parsed = true;
     return value;
 }
 

@@ -105,6 +105,9 @@ void ShopManager::OnTryPurchaseAdsApple(UI::IShopItemView* /*tile*/, std::functi
 
 engine::EventToken ShopManager::RegistOnChangeRVCount(CountListener listener) {
     if (!_onChangedListener) _onChangedListener.emplace();
+    // Told the count at once: a listener that comes after the lobby's first refresh would
+    // otherwise wait for the next video.
+    if (listener) listener(_adsAppleProductInst->LeftCount());
     return _onChangedListener->Add(std::move(listener));
 }
 

@@ -43,7 +43,8 @@ public:
     // Closes it when shown.
     void Hide();
 
-    // Listeners are told the uses left whenever a request is made and on RefreshOnChangeRVCount.
+    // Listeners are told the uses left when they register, whenever a request is made and on
+    // RefreshOnChangeRVCount.
     engine::EventToken RegistOnChangeRVCount(CountListener listener);
     void UnregistOnChangeRVCount(engine::EventToken token);
     void RefreshOnChangeRVCount();

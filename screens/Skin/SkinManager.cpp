@@ -70,7 +70,8 @@ int32_t SkinManager::LoadEquipSkinID() {
     if (text.empty()) return FIRST_SKIN_ID;
     const nlohmann::json node = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (node.is_discarded() || !node.is_array()) return FIRST_SKIN_ID;
-    return node.empty() ? 0 : ElementAsInt(node[0]);
+    // An empty list names no skin: the first skin, as without a file.
+    return node.empty() ? FIRST_SKIN_ID : ElementAsInt(node[0]);
 }
 
 void SkinManager::LoadSkinItems() {

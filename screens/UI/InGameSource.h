@@ -4,6 +4,8 @@
 // may stay empty (the HUD then skips that piece).
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -29,8 +31,10 @@ struct InGameSource {
     std::function<int()> PlayerRank;
     // IngameManager::CrownTransfrom: world position of the crown; false when there is none.
     std::function<bool(engine::Vector3&)> CrownPosition;
-    // The player's per-match counts of collected event items, by event currency id.
-    std::function<std::map<int, int>()> PlayerEventItemCounts;
+    // The player's per-match counts of collected event items (event currency id, count), in the
+    // order the match collected them.
+    using ItemCounts = std::vector<std::pair<int, int>>;
+    std::function<ItemCounts()> PlayerEventItemCounts;
     // GameStateManager::Instance.Mode: the play scene's mode.
     std::function<EGameMode()> SceneMode;
 
@@ -55,7 +59,7 @@ struct InGameLinks {
     // RewardView::Init(showShadow) on the screen just created from "UI/RewardView".
     std::function<void(engine::GameObject* screen, bool showShadow)> InitRewardView;
     // EventRewardView::Init(seasonEventType) then ShowReward(counts) on the event result screen.
-    std::function<void(engine::GameObject* screen, int seasonEventType, const std::map<int, int>& counts)>
+    std::function<void(engine::GameObject* screen, int seasonEventType, const InGameSource::ItemCounts& counts)>
         InitEventRewardView;
 
     static InGameLinks& Current();

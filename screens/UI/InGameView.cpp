@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "gameplay/Helper.h"
+#include "screens/UI/PlainText.h"
 
 namespace Ashgrove::UI {
 
@@ -97,7 +98,7 @@ void InGameView::RefreshRanking(const HudSnake& /*player*/, const std::array<Hud
     for (size_t i = 0; i < 3 && i < LIST_CLS_Rank.size(); ++i) {
         Rank& row = LIST_CLS_Rank[i];
         static std::string info;  // kept: the board is refreshed all match long
-        info.assign(kPrefix[i]).append(rankers[i].name);
+        info.assign(kPrefix[i]).append(PlainText(rankers[i].name));
         SetText(row.TMP_Info, info);
         SetText(row.TMP_Level, engine::Format("{0}", rankers[i].level));
     }
@@ -115,7 +116,7 @@ void InGameView::RefreshPlayerRank(const HudSnake& player, int rank) {
     }
     SetActive(row.GO_Self, true);
     if (row.IMG_BG) row.IMG_BG->SetColor(_playerRankBGColor);
-    SetText(row.TMP_Info, engine::Format("{0}th {1}", rank, player.name));
+    SetText(row.TMP_Info, engine::Format("{0}th {1}", rank, PlainText(player.name)));
     SetText(row.TMP_Level, engine::Format("{0}", player.level));
 }
 

@@ -78,7 +78,7 @@ void InGameView_SeasonEvent::ShowEndView(float delayTime, bool /*showShadow*/) {
     if (_isAdRewardClear) return;
     _isAdRewardClear = true;
     const auto& countsOf = InGameSource::Current().PlayerEventItemCounts;
-    std::map<int, int> counts = countsOf ? countsOf() : std::map<int, int>{};
+    InGameSource::ItemCounts counts = countsOf ? countsOf() : InGameSource::ItemCounts{};
     engine::Ref<InGameView_SeasonEvent> self(this);
     StartCoroutine(Helper::DelayCallRoutine(delayTime, [self, counts] {
         if (!self) return;

@@ -39,7 +39,7 @@ struct LobbyLinks {
     // One season event (ChristmasEventManager / SnackEventManager).
     struct SeasonEventLink {
         std::function<bool()> IsLiveOrInEarningReward;
-        std::function<engine::DateTime()> EventEndDate;
+        std::function<engine::DateTime()> LiveUntil;  // the first moment after the last live day
         std::function<int()> PriceOfEventGameStart;
         std::function<void(Callback onHide, std::function<void(bool)> onClose)> ShowPopup;
     };

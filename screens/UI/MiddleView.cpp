@@ -176,8 +176,8 @@ void MiddleView::RefreshEventTime(EventButton& group, const std::function<engine
     if (auto* t = group.TMP_LeftTime.get()) t->SetText(text);
 }
 
-void MiddleView::RefreshChristmasEventTime() { RefreshEventTime(CLS_ChristmasButton, LobbyLinks::Christmas.EventEndDate, true); }
-void MiddleView::RefreshSnackEventTime() { RefreshEventTime(CLS_SnackButton, LobbyLinks::Snack.EventEndDate, false); }
+void MiddleView::RefreshChristmasEventTime() { RefreshEventTime(CLS_ChristmasButton, LobbyLinks::Christmas.LiveUntil, true); }
+void MiddleView::RefreshSnackEventTime() { RefreshEventTime(CLS_SnackButton, LobbyLinks::Snack.LiveUntil, false); }
 
 void MiddleView::Show() {
     RefreshChristmasEventTime();

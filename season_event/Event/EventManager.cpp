@@ -86,11 +86,17 @@ void EventManager::Init() {
         _priceCurrencyTypeEnum = ECurrencyType::Unknown;
     }
     auto priceRow = _config.sheetRow(Keys::cost_currency_price);
-    _priceOfEventGameStart = priceRow ? CollectionExtensions::IntValue(priceRow->value) : INT_MAX;
-    if (_priceOfEventGameStart < 0) {
-        // A negative price would pay the player for every start.
-        fp.Error(engine::Format("entry price {0} is below 0; the event cannot be entered", _priceOfEventGameStart));
-        _priceOfEventGameStart = INT_MAX;
+    _priceOfEventGameStart = INT_MAX;
+    if (priceRow) {
+        // A price that does not read (0 would be a free match) or a negative one (it would pay the
+        // player for every start) leaves the event without an entry.
+        const int price = CollectionExtensions::IntValue(priceRow->value, INT_MIN);
+        if (price == INT_MIN)
+            fp.Error("entry price \"" + priceRow->value + "\" is not a whole number; the event cannot be entered");
+        else if (price < 0)
+            fp.Error(engine::Format("entry price {0} is below 0; the event cannot be entered", price));
+        else
+            _priceOfEventGameStart = price;
     }
 
     _adsWatchingInfo = std::make_unique<AdsWatchingInfo>(_config);
@@ -116,6 +122,7 @@ bool EventManager::IsInEarningReward() const { return _periodInst && _periodInst
 
 DateTime EventManager::StartDate() const { return _periodInst ? _periodInst->EventStartDate() : DateTime::MinValue(); }
 DateTime EventManager::EventEndDate() const { return _periodInst ? _periodInst->EventEndDate() : DateTime::MinValue(); }
+DateTime EventManager::EventLiveUntil() const { return _periodInst ? _periodInst->LiveUntil() : DateTime::MinValue(); }
 
 int EventManager::CompletedQuestCount() const {
     return static_cast<int>(std::count_if(_questSet.begin(), _questSet.end(), [](const auto& entry) {
@@ -153,6 +160,12 @@ void EventManager::UpdateEvent() {
 }
 
 void EventManager::OnTryStartIngame(DoneCallback done) {
+    if (!IsLive() || _priceOfEventGameStart == INT_MAX) {
+        _logPrinter.Error("OnTryStartIngame", IsLive() ? "the event has no entry price; no match starts"
+                                                       : "the event is not live; no match starts");
+        if (done) done(false);
+        return;
+    }
     auto& store = CurrencyManager::Instance();
     if (store.GetCurrencyValue(_priceCurrencyTypeEnum) >= _priceOfEventGameStart) {
         store.TryAddCurrencyValue(_priceCurrencyTypeEnum, -_priceOfEventGameStart);
@@ -210,15 +223,17 @@ void EventManager::OnTryGetRewardWithAds(DoneCallback done) {
     const int amount = offer->RewardAmount;
     std::weak_ptr<bool> alive = _life;
     auto answer = [this, alive, type, amount, done = std::move(done)](bool earned) {
-        if (earned && alive.lock()) {
-            CurrencyManager::Instance().TryAddCurrencyValue(type, amount);
+        // A bonus the store refuses (the balance would pass INT_MAX) is not paid: the quest stays
+        // where it is and the answer is false.
+        const bool paid = earned && alive.lock() && CurrencyManager::Instance().TryAddCurrencyValue(type, amount);
+        if (paid) {
             if (QuestInst* quest = FindQuest(type)) {
                 quest->IncreaseAmount(amount);
                 if (quest->QuestStateEnum() == EQuestState::Complete && _adsWatchingInfo)
                     _adsWatchingInfo->AddIgnoreType(type);
             }
         }
-        if (done) done(earned);
+        if (done) done(paid);
     };
     _adsWatchingInfo->TryWatchToAds(std::move(answer));
 }

@@ -51,6 +51,8 @@ public:
     bool IsLiveOrInEarningReward() const { return IsLive() || IsInEarningReward(); }
     // The first moment of the last live day; the minimum date without a period.
     engine::DateTime EventEndDate() const;
+    // Midnight after the end date, where the time left to the event runs out.
+    engine::DateTime EventLiveUntil() const;
 
     // The entry price of one event match and its currency (Unknown and INT_MAX out of period).
     ECurrencyType PriceCurrencyTypeEnum() const { return _priceCurrencyTypeEnum; }

@@ -15,6 +15,12 @@ public:
     virtual engine::DateTime RewardLastDate() const = 0;
     virtual bool IsOnLive() const = 0;
     virtual bool IsInEarningReward() const = 0;
+
+    // The first moment after the last live day: the end date's own day is still live.
+    engine::DateTime LiveUntil() const {
+        const engine::DateTime end = EventEndDate();
+        return end == engine::DateTime::MinValue() ? end : end.AddDays(1);
+    }
 };
 
 class EventPeriodInst : public IEventPeriodInst {

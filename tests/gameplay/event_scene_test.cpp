@@ -36,6 +36,12 @@
 #include "gameplay/IngameManager_SeasonEvent.h"
 #include "gameplay/Match/MatchView.h"
 #include "gameplay/Player.h"
+#include "screens/Shop/ShopManager.h"
+#include "screens/Shop/UI/ShopView.h"
+#include "season_event/CurrencyRegenerator.h"
+#include "season_event/SeasonEventManager.h"
+#include "season_event/ChristmasEvent/UI/ChristmasEventView.h"
+#include "season_event/SnackEvent/UI/SnackEventOnboardingPopup.h"
 #include "platform/StandIn.h"
 #include "platform/analytics/AnalyticsPlatform.h"
 #include "platform/attribution/Adjust.h"
@@ -103,6 +109,7 @@ class EventSceneTest : public ashgrove_test::SaveFolderFixture {
 protected:
     void SetUp() override {
         SaveFolderFixture::SetUp();
+        BeforeStart();
         engine::Clock::SetFixed(engine::DateTime(2026, 12, 22, 10, 0, 0));  // both events live
         engine::Paths::SetResourcePath("");
         engine::World::Reset();
@@ -122,6 +129,8 @@ protected:
         engine::SceneManager::SetBuildList(Ashgrove::GameScenes::BuildList());
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0));
     }
+    // What the device holds before anything of the game is read.
+    virtual void BeforeStart() {}
     void TearDown() override {
         engine::World::Reset();
         engine::SceneManager::UnloadAll();
@@ -257,6 +266,79 @@ TEST_F(EventSceneTest, TheChristmasSceneOpensWithItsOwnHudAndTuning) {
     EXPECT_EQ(Errors(), 0u);
     for (const auto& l : lines)
         if (l.type == engine::LogType::Error) ADD_FAILURE() << l.text;
+}
+
+// Every way a player taps into the event match, from a lobby that opens its popups by itself.
+// Taps are at the buttons' places on the 900 x 1600 screen.
+constexpr const char* kTapPopupPlay = "tap 605 1333";    // the event popup's start button
+constexpr const char* kTapPopupClose = "tap 825 211";    // the event popup's close button
+constexpr const char* kTapOnboardingPlay = "tap 448 1167";
+constexpr const char* kTapShopVideo = "tap 448 1233";    // the shop's apples-for-a-video tile
+constexpr const char* kTapShopClose = "tap 810 251";
+constexpr const char* kTapSnackButton = "tap 811 401";   // the middle bar's Snack event button
+
+class EventEntryTest : public EventSceneTest {
+protected:
+    void BeforeStart() override {
+        // The event side keeps its stores for the process: start them from this device's files.
+        Ashgrove::SeasonEvent::SeasonEventManager::ResetForTests();
+        Ashgrove::SeasonEvent::CurrencyRegenerator::ResetForTests();
+        CurrencyManager::ResetForTests();
+        Ashgrove::Shop::ShopManager::ResetForTests();
+        // A player of five matches; the Snack introduction still to come unless seen.
+        WriteEncoded(UserData::FILE_NAME, std::string(R"({"TotalAttemptCount":"5","Event_Onboarding_Done":")") +
+                                              (onboardingSeen ? "true" : "false") + "\"}");
+        if (apples >= 0) {
+            WriteEncoded("se_c_em", R"([{"t":"100","v":")" + std::to_string(apples) + "\"}]");
+            WriteEncoded("ag_se_cr_100", "2026/12/22 09:59:00");  // seen before: no first fill
+        }
+    }
+    static bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+    // At the match's first Playing frame nothing of the lobby is left over it.
+    void ExpectTheMatchUncovered() {
+        Script("until-line Playing 20\n");
+        ASSERT_EQ(Ashgrove::GameStateManager::Mode(), EGameMode::Snack);
+        ASSERT_EQ(Ashgrove::GameStateManager::State(), EGameState::Playing);
+        using namespace Ashgrove::SeasonEvent;
+        EXPECT_FALSE(Shown(engine::FindObjectOfType<SnackEvent::UI::SnackEventOnboardingPopup>(true)));
+        EXPECT_FALSE(Shown(engine::FindObjectOfType<SnackEvent::UI::SnackEventView>(true)));
+        EXPECT_FALSE(Shown(engine::FindObjectOfType<ChristmasEvent::UI::ChristmasEventView>(true)));
+        EXPECT_FALSE(Shown(engine::FindObjectOfType<Ashgrove::Shop::UI::ShopView>(true)));
+        Shot("event_entry_first_playing_frame.png");
+    }
+
+    bool onboardingSeen = false;
+    int apples = -1;  // -1: as a first sight fills them
+};
+
+TEST_F(EventEntryTest, StartFromTheDailyPopupOverTheIntroduction) {
+    Script("until-line Ready 20\nseconds 10\n");
+    ASSERT_TRUE(Shown(engine::FindObjectOfType<Ashgrove::SeasonEvent::SnackEvent::UI::SnackEventOnboardingPopup>(true)));
+    Script(std::string(kTapPopupPlay) + "\n");
+    ExpectTheMatchUncovered();
+}
+
+TEST_F(EventEntryTest, StartFromTheIntroductionOnceTheDailyPopupIsClosed) {
+    Script("until-line Ready 20\nseconds 10\n" + std::string(kTapPopupClose) + "\nseconds 1\n" + kTapOnboardingPlay + "\n");
+    ExpectTheMatchUncovered();
+}
+
+// A player who has seen the introduction and holds fewer apples than the price of 5.
+class EventEntryShortOfApplesTest : public EventEntryTest {
+protected:
+    EventEntryShortOfApplesTest() {
+        onboardingSeen = true;
+        apples = 2;
+    }
+};
+
+TEST_F(EventEntryShortOfApplesTest, StartAfterBuyingApplesInTheShop) {
+    Script("until-line Ready 20\nseconds 10\n" + std::string(kTapPopupPlay) + "\nseconds 2\n");
+    ASSERT_TRUE(Shown(engine::FindObjectOfType<Ashgrove::Shop::UI::ShopView>(true)));
+    Script(std::string(kTapShopVideo) + "\nseconds 2\n" + kTapShopClose + "\nseconds 2\n");
+    EXPECT_EQ(CurrencyManager::Instance().GetCurrencyValue(ECurrencyType::Apple), 12);
+    Script(std::string(kTapSnackButton) + "\nseconds 1\n" + kTapPopupPlay + "\n");
+    ExpectTheMatchUncovered();
 }
 
 }  // namespace

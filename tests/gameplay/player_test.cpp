@@ -157,6 +157,13 @@ TEST_F(PlayerTest, ASeasonalItemCountsForItsCurrencyAndTellsOnlyItsListeners) {
     p->OnGetItem(caneItem);
     EXPECT_EQ(cane, -1);
     EXPECT_EQ(p->GetGetEventItemCount(C::Christmas_Cane), 1);
+
+    // The tally keeps the order of first collection, not the currencies' id order.
+    GameItem* beads = manager->GetItemPool(GameItemType::Beads)->Pop(5);
+    ASSERT_TRUE(beads);
+    p->OnGetItem(beads);
+    EXPECT_EQ(p->EventItemCountDict(),
+              (Player::EventItemCounts{{C::Christmas_Bells, 2}, {C::Christmas_Cane, 1}, {C::Christmas_Beads, 1}}));
 }
 
 }  // namespace player_test

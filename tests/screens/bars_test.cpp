@@ -201,10 +201,10 @@ TEST(MiddleViewTextTest, LeftTimeBadge) {
 TEST_F(BarsTest, MiddleBarShowsEventsRedDotsAndBoostLabels) {
     const engine::DateTime now = engine::Clock::Now();
     LobbyLinks::Christmas.IsLiveOrInEarningReward = [] { return true; };
-    LobbyLinks::Christmas.EventEndDate = [now] { return now.AddHours(49.5); };
+    LobbyLinks::Christmas.LiveUntil = [now] { return now.AddHours(49.5); };
     LobbyLinks::Christmas.PriceOfEventGameStart = [] { return 5; };
     LobbyLinks::Snack.IsLiveOrInEarningReward = [] { return true; };
-    LobbyLinks::Snack.EventEndDate = [now] { return now.AddHours(-1); };
+    LobbyLinks::Snack.LiveUntil = [now] { return now.AddHours(-1); };
     LobbyLinks::Snack.PriceOfEventGameStart = [] { return 6; };
     std::function<void(Ashgrove::SeasonEvent::ECurrencyType, int)> appleListener;
     LobbyLinks::GetCurrencyValue = [](auto) { return 5; };

@@ -145,8 +145,8 @@ TEST(EventRVRewardPickTest, TheFirstEntryAtWhichTheDrawDropsBelowZero) {
         int index;
     } cases[] = {
         {{1, 1, 2}, 0, 0}, {{1, 1, 2}, 0.99f, 0}, {{1, 1, 2}, 1, 1},    {{1, 1, 2}, 2, 2},
-        {{1, 1, 2}, 3.99f, 2}, {{1, 1, 2}, 4, -1},  // the draw's upper end picks nothing
-        {{0, 0}, 0, -1},   {{}, 0, -1},           {{0, 3}, 0, 1},
+        {{1, 1, 2}, 3.99f, 2}, {{1, 1, 2}, 4, 2},  // the sum itself (rounding) takes the last weighted row
+        {{1, 2, 0}, 3, 1},     {{0, 0}, 0, -1},    {{}, 0, -1}, {{0, 3}, 0, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(EventRVRewardManager::PickIndex(c.weights, c.r), c.index) << c.r;
 }
@@ -473,20 +473,41 @@ TEST_F(EventRewardTest, FewerBonusesThanSlotsLeaveTheRestEmptyAndGiveNothingTher
     EXPECT_EQ(Balance(ECurrencyType::Snack_Donut_Black), black);
 }
 
-TEST_F(EventRewardTest, WithoutBonusRowsTheCollectedCurrenciesAreStillCreditedAndTheLobbyComesAtOnce) {
+TEST_F(EventRewardTest, WithoutABonusToDrawThePlayerStillGetsWhatNoThanksPays) {
+    const struct {
+        const char* name;
+        const char* rows;  // "" for none
+        const char* logged;
+    } cases[] = {
+        {"no bonus rows", "", "EventRVRewardManger.GetRandomReward Snack에 대한 데이터가 없습니다."},
+        {"weights that pick nothing",
+         R"({"id":1,"item_id":201,"min_item_count":1,"max_item_count":2,"prob":0,"seasonevent_type":2},
+            {"id":2,"item_id":202,"min_item_count":1,"max_item_count":2,"prob":0,"seasonevent_type":2})",
+         "확률로 뽑은 데이터가 없습니다."},
+    };
     CurrencySheet();
-    const int pudding = Balance(ECurrencyType::Snack_Pudding);
-    EventRewardView* view = Screen(ESeasonEventType::Snack, {{ECurrencyType::Snack_Pudding, 4}});
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(Logged("EventRVRewardManger.GetRandomReward Snack에 대한 데이터가 없습니다."));
-    EXPECT_TRUE(Logged("[EventRewardView] 리워드 인스턴스가 없습니다."));
-    EXPECT_EQ(Balance(ECurrencyType::Snack_Pudding), pudding + 4);
-    EXPECT_EQ(season_event_test::SnackQuest(ECurrencyType::Snack_Pudding), pudding + 4);
-    Frame();
-    EXPECT_TRUE(ScreenGone());
-    EXPECT_EQ(User::Coin(), 100);
-    EXPECT_EQ(UserData::Jam, 0);
-    EXPECT_EQ(Analytics(), (std::vector<std::string>{"Stage_Clear", "Stage_Clear_STATUS"}));
+    for (const auto& c : cases) {  // the rows only grow from case to case
+        SCOPED_TRACE(c.name);
+        EventRVRewardManager::ResetForTests();
+        if (*c.rows) BonusRows(c.rows);
+        User::SetCoin(100);
+        UserData::Jam = 0;
+        const size_t sent = Analytics().size();
+        const int pudding = Balance(ECurrencyType::Snack_Pudding);
+        EventRewardView* view = Screen(ESeasonEventType::Snack, {{ECurrencyType::Snack_Pudding, 4}});
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_TRUE(Logged("[EventRewardView] 리워드 인스턴스가 없습니다."));
+        EXPECT_EQ(Balance(ECurrencyType::Snack_Pudding), pudding + 4);
+        EXPECT_EQ(season_event_test::SnackQuest(ECurrencyType::Snack_Pudding), pudding + 4);
+        Frame();
+        EXPECT_TRUE(ScreenGone());
+        EXPECT_EQ(User::Coin(), 103);
+        EXPECT_EQ(UserData::Jam, 1);
+        const auto all = Analytics();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(std::min(sent, all.size())), all.end()),
+                  (std::vector<std::string>{"Stage_Clear", "Stage_Clear_STATUS"}));
+    }
 }
 
 TEST_F(EventRewardTest, BothTemplatesLoadWithoutComplaintAndHoldFiveRowsAndFiveSlots) {

@@ -16,6 +16,7 @@
 #include "screens/Shop/ShopLinks.h"
 #include "screens/Shop/ShopManager.h"
 #include "screens/Shop/UI/ShopView.h"
+#include "screens/UI/MiddleView.h"
 #include "tests/season_event/SeasonEventFixture.h"
 
 namespace {
@@ -137,8 +138,9 @@ TEST_F(EventShopTest, ThreeEarnedVideosSpendTheDayAndTheNextDayRefills) {
     EXPECT_TRUE(TileGrey());
     EXPECT_FALSE(Tile()->IsLocked());
     EXPECT_EQ(CountFile(), "0");
-    // Each request tells the count before the answer, each earned video the count after it.
-    EXPECT_EQ(told, (std::vector<int>{3, 2, 2, 1, 1, 0}));
+    // The registration hears the count at once, each request the count before the answer, each
+    // earned video the count after it.
+    EXPECT_EQ(told, (std::vector<int>{3, 3, 2, 2, 1, 1, 0}));
 
     // A spent day answers at once and credits nothing.
     WatchOnTile();
@@ -323,6 +325,45 @@ TEST_F(EventShopTest, TheSheetsValuesAndAMissingRow) {
     EXPECT_EQ(helper.HourOfResetTimeForAdsAppleProduct(), 0);
     EXPECT_TRUE(Logged("[Korvane.ShopExtensionDataHelper.ValueToInt] 키에 해당하는 값을 찾을 수 없습니다. key: "
                        "apple_ad_product_amount"));
+}
+
+TEST_F(EventShopTest, AnAmountMissingOrNotAWholeNumberAboveZeroOffersNothing) {
+    for (const char* amount : {static_cast<const char*>(nullptr), "lots", "-5"}) {
+        SCOPED_TRACE(amount ? amount : "<missing>");
+        auto sheet = Sheet("ShopExtensionData_1");
+        SetKey(sheet, "apple_ad_product_amount", amount);
+        LoadStatics();  // starts the data afresh
+        Korvane::Statics::DataBase::Parse<Korvane::Statics::ShopExtensionData>(sheet.dump());
+        ShopExtensionDataHelper::ResetForTests();
+        ShopManager::ResetForTests();
+        SeasonEventManager::ResetForTests();
+        At(kSnackDay);
+        SetBalance(ECurrencyType::Apple, 7);
+        Open();
+        ASSERT_NE(Tile(), nullptr);
+        EXPECT_FALSE(Tile()->BTN_TryBuyWithAds->interactable());
+        EXPECT_TRUE(TileGrey());
+
+        std::vector<bool> answers;
+        ShopManager::Instance().Quota().TryGetApple([&](bool earned) { answers.push_back(earned); });
+        Frame(3);
+        EXPECT_EQ(answers, std::vector<bool>{false});
+        EXPECT_TRUE(Logged("[Korvane.AdsAppleProductInst.TryGetApple] no apple amount to pay; nothing is offered"));
+        EXPECT_EQ(Balance(ECurrencyType::Apple), 7);
+        EXPECT_EQ(ShopManager::Instance().Quota().LeftCount(), 3);
+        Close();
+    }
+}
+
+TEST_F(EventShopTest, TheFirstLobbyOfARunShowsTheShopDotWhileUsesAreLeft) {
+    At(kSnackDay);
+    Ashgrove::Shop::InstallShopLinks();
+    Ashgrove::UserData::Onboarding_Done = true;
+    // The lobby's first refresh comes before its middle bar exists.
+    ShopManager::Instance().RefreshOnChangeRVCount();
+    Ashgrove::UI::MiddleView* mid = Ashgrove::UI::MiddleView::Instance();
+    ASSERT_NE(mid, nullptr);
+    EXPECT_TRUE(mid->GO_ShopReddot->activeSelf());
 }
 
 }  // namespace

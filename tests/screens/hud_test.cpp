@@ -10,6 +10,7 @@
 #include "engine/core/Files.h"
 #include "engine/ui/UI.h"
 #include "screens/UI/InGameView_Main.h"
+#include "tests/screens/ShownText.h"
 #include "screens/UI/InGameView_SeasonEvent.h"
 #include "screens/UI/ReviveView.h"
 #include "tests/screens/HudFixture.h"
@@ -94,6 +95,23 @@ TEST_F(HudTest, AlertPulsesOnceFromFourSecondsAndNegativeTimeChangesNothing) {
     hud->RefreshGameTime(-0.6f);
     EXPECT_EQ(hud->_timeText->text(), "00:03");
     EXPECT_EQ(alert->text(), "00:03");
+}
+
+TEST_F(HudTest, AMarkedUpNicknameIsShownAsTypedInTheRankRows) {
+    auto* hud = Load<InGameView_Main>("UI/InGameView_Main");
+    ASSERT_NE(hud, nullptr);
+    hud->Show();
+    auto& rows = hud->LIST_CLS_Rank;
+    for (const std::string& name : screens_test::MarkedUpNames()) {
+        SCOPED_TRACE(name);
+        const HudSnake me{name, 7, true};
+        hud->RefreshRanking(me, {me, HudSnake{"Viper", 5, false}, HudSnake{"Coil", 4, false}});
+        EXPECT_EQ(screens_test::ShownText(rows[0].TMP_Info.get()), "1st " + name);
+        EXPECT_TRUE(screens_test::UnstyledFrom(rows[0].TMP_Info.get(), " "));
+        hud->RefreshPlayerRank(me, 9);
+        EXPECT_EQ(screens_test::ShownText(rows[3].TMP_Info.get()), "9th " + name);
+        EXPECT_TRUE(screens_test::UnstyledFrom(rows[3].TMP_Info.get(), "9th"));
+    }
 }
 
 TEST_F(HudTest, RankRowsShowTopThreeAndThePlayerFromFourthOn) {

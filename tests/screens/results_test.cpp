@@ -16,6 +16,7 @@
 #include "screens/Skin/SkinRewardView.h"
 #include "screens/Skin/SkinShopManager.h"
 #include "tests/screens/LobbyResultFixture.h"
+#include "tests/screens/ShownText.h"
 #include "toolkit/Util/ObjectUtil.h"
 
 using namespace Ashgrove;
@@ -155,6 +156,18 @@ TEST_F(ResultsTest, AnEnemyNamedAsThePlayerShowsChopper) {
     ASSERT_NE(board, nullptr);
     board->Init(false, nullptr);
     EXPECT_EQ(board->_rankCards[1]->_rankNameTMP->text(), "Chopper");
+}
+
+TEST_F(ResultsTest, AMarkedUpNicknameIsShownAsTypedOnTheBoard) {
+    const std::string name = screens_test::MarkedUpNames()[1];
+    rank = 2;
+    auto* board = ObjectUtil::LoadAndInstantiate<RankingView>("UI/RankingView", nullptr);
+    ASSERT_NE(board, nullptr);
+    UserData::SetPlayer_NickName(name);
+    board->Init(false, nullptr);
+    UserData::SetPlayer_NickName("Player");
+    EXPECT_EQ(screens_test::ShownText(board->_rankCards[1]->_rankNameTMP.get()), name);
+    EXPECT_TRUE(screens_test::UnstyledFrom(board->_rankCards[1]->_rankNameTMP.get(), "<"));
 }
 
 TEST_F(ResultsTest, NoThanksPaysOnceAndHidesBothButtons) {

@@ -10,6 +10,7 @@
 #include "screens/Settings/GameSettingsView.h"
 #include "screens/UI/TopView.h"
 #include "tests/screens/SettingsFixture.h"
+#include "tests/screens/ShownText.h"
 #include "tests/toolkit/LogCapture.h"
 #include "toolkit/Util/ObjectUtil.h"
 
@@ -237,7 +238,12 @@ TEST_F(SettingsViewTest, NicknameEditsRenameThePlayerWithAToast) {
         const char* typed;
         const char* nickname;
         const char* toast;
-    } cases[] = {{"하늘", "하늘", "REGISTED [하늘]"}, {"", "", "REGISTED []"}, {"Nova", "Nova", "REGISTED [Nova]"}};
+    } cases[] = {{"하늘", "하늘", "REGISTED [하늘]"},
+                 {"", "", "REGISTED []"},
+                 {"<b>Bob</b>", "<b>Bob</b>", "REGISTED [<b>Bob</b>]"},
+                 // The field's cap of 12 still holds for a marked-up name.
+                 {"<size=90><color=#ff0000>Bob</color></size>", "<size=90><co", "REGISTED [<size=90><co]"},
+                 {"Nova", "Nova", "REGISTED [Nova]"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Tap(input);
@@ -256,9 +262,13 @@ TEST_F(SettingsViewTest, NicknameEditsRenameThePlayerWithAToast) {
         Frame();
         EXPECT_FALSE(input->isFocused());
         EXPECT_EQ(UserData::NickName, c.nickname);
-        EXPECT_EQ(ToastText(), c.toast);
+        auto* toast = Korvane::Util::STM::SimpleToastMessage::View()->ItemView()->_tmpMessage.get();
+        EXPECT_EQ(screens_test::ShownText(toast), c.toast);
+        EXPECT_TRUE(screens_test::UnstyledFrom(toast, "REGISTED"));
+        // The field draws what is typed in it as it is.
+        EXPECT_EQ(screens_test::ShownText(input->textComponent.get()), c.nickname);
     }
-    EXPECT_EQ(told, (std::vector<std::string>{"하늘", "", "Nova"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"하늘", "", "<b>Bob</b>", "<size=90><co", "Nova"}));
     UserData::OnChangedNickNameEvent.Remove(token);
 }
 

@@ -83,7 +83,7 @@ TEST_F(SkinCatalogueTest, InitReadsTheEquippedIdFromItsFile) {
         {"not JSON", R"(["205")", 101},
         {"a bare number", "205", 101},
         {"not an array", R"({"id": "205"})", 101},
-        {"empty array", "[]", 0},
+        {"empty array", "[]", 101},
         {"not a whole number", R"(["abc"])", 0},
         {"a fraction", R"(["20.5"])", 0},
         {"decimal text", R"(["205"])", 205},

@@ -9,6 +9,7 @@
 #include "appcore/UserData.h"
 #include "screens/UI/LobbyLinks.h"
 #include "screens/UI/MiddleView.h"
+#include "tests/screens/ShownText.h"
 #include "tests/screens/WorldRankingFixture.h"
 
 using namespace Ashgrove::WorldRanking;
@@ -447,6 +448,21 @@ TEST_F(WorldRankingTest, LeaderBoardShowsTheTopThreeAndThePlayersGroup) {
     EXPECT_EQ(nodes[4]->_imgBG->color(), RankerNodeView::BG_COLOR);
     EXPECT_EQ(nodes[2]->_imgMedal->sprite(), nodes[2]->_sprGold);
     EXPECT_EQ(nodes[2]->_txtMedal->text(), "1");
+}
+
+TEST_F(WorldRankingTest, AMarkedUpNicknameIsShownAsTypedOnItsNode) {
+    LoadStatics(1);
+    UserData::TotalScore = 25000;
+    const std::string name = screens_test::MarkedUpNames()[0];
+    UserData::SetPlayer_NickName(name);
+    WorldRankingManager::Show();
+    Frame(40);
+    UI::WorldRankingView* view = View();
+    ASSERT_NE(view, nullptr);
+    const auto& nodes = view->_leaderBoardView->_lowRankLayout->Nodes();
+    ASSERT_EQ(nodes.size(), 6u);
+    EXPECT_EQ(screens_test::ShownText(nodes[3]->_txtName.get()), name);
+    EXPECT_TRUE(screens_test::UnstyledFrom(nodes[3]->_txtName.get(), "<"));
 }
 
 TEST_F(WorldRankingTest, LeaderBoardShowsTheTopSixWithThePlayerAmongThem) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,16 @@ TEST_F(AdsBonusTest, AWatchedBonusIsCreditedAndStartsTheCoolDown) {
     EXPECT_EQ(Watch(SnackEventManager::Instance()), std::vector<bool>{true});
     EXPECT_TRUE(Logged("LoadLastDate 2026/12/22 10:00:00"));
     EXPECT_EQ(AdsHelper::RequestCount(), requests + 2);
+}
+
+TEST_F(AdsBonusTest, ABonusTheStoreRefusesIsNotPaidAndTheQuestStays) {
+    WriteEncoded("snack_aac_awi_cr", "203");
+    ASSERT_EQ(Offer(), ECurrencyType::Snack_Donut_Pink);  // x4
+    SetBalance(ECurrencyType::Snack_Donut_Pink, INT_MAX - 1);  // the bonus would pass INT_MAX
+    EXPECT_EQ(Watch(SnackEventManager::Instance()), std::vector<bool>{false});
+    EXPECT_EQ(Balance(ECurrencyType::Snack_Donut_Pink), INT_MAX - 1);
+    EXPECT_EQ(SnackEventManager::Instance().GetQuestWithIndex(2)->CurrentAmount(), 0);
+    EXPECT_EQ(SnackEventManager::Instance().GetQuestWithIndex(2)->QuestStateEnum(), EQuestState::Live);
 }
 
 TEST_F(AdsBonusTest, AVideoThatDoesNotPayChangesNothing) {

@@ -196,6 +196,44 @@ TEST_F(EventLogicTest, StartingAMatchPaysThePriceOrOpensTheShop) {
     EXPECT_GE(Count(engine::LogType::Log, "[Korvane.SnackEvent.AdsWatchingInfo_Snack.CalcCurrentReward] type: "), 3u);
 }
 
+TEST_F(EventLogicTest, NoMatchStartsWithoutAReadablePriceOrOutsideTheLivePeriod) {
+    engine::SceneManager::SetBuildList({{"Main", [](engine::Scene&) {}}, {"Snack", [](engine::Scene&) {}},
+                                        {"Christmas", [](engine::Scene&) {}}});
+    static int sceneChanges = 0;
+    sceneChanges = 0;
+    Ashgrove::SceneChangeHelper::AddListner(+[] { ++sceneChanges; });
+    int shops = 0;
+    Ashgrove::UI::LobbyLinks::ShowShop = [&](auto, bool) { ++shops; };
+    const struct {
+        const char* name;
+        const char* price;
+        DateTime today;
+        const char* logged;
+    } cases[] = {
+        {"a price that is not a number", "abc", DateTime(2026, 12, 22, 10, 0, 0),
+         "[Korvane.SnackEventManager.Init] entry price \"abc\" is not a whole number; the event cannot be entered"},
+        {"a price with text after it", "5 apples", DateTime(2026, 12, 22, 10, 0, 0),
+         "[Korvane.SnackEventManager.Init] entry price \"5 apples\" is not a whole number; the event cannot be entered"},
+        {"the reward-claim days after the end", "5", DateTime(2027, 1, 21, 10, 0, 0),
+         "[Korvane.SnackEventManager.OnTryStartIngame] the event is not live; no match starts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadStatics([&](auto& snack, auto&, auto&, auto&) { SetKey(snack, "cost_currency_price", c.price); });
+        SeasonEventManager::ResetForTests();
+        At(c.today);
+        SetBalance(ECurrencyType::Apple, 30);
+        auto& snack = SnackEventManager::Instance();
+        std::vector<bool> answers;
+        snack.OnTryStartIngame([&](bool ok) { answers.push_back(ok); });
+        EXPECT_EQ(answers, std::vector<bool>{false});
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_EQ(Balance(ECurrencyType::Apple), 30);
+        EXPECT_EQ(sceneChanges, 0);
+        EXPECT_EQ(shops, 0);
+    }
+}
+
 TEST_F(EventLogicTest, ClaimingACompleteQuestGivesAndDressesTheSkin) {
     Ashgrove::SkinManager::Init();
     auto& snack = SnackEventManager::Instance();
@@ -352,8 +390,9 @@ TEST_F(EventLogicTest, LinksReachTheEvents) {
     ASSERT_TRUE(LobbyLinks::IsAnyEventOnLive);
     EXPECT_TRUE(LobbyLinks::IsAnyEventOnLive());
     EXPECT_TRUE(LobbyLinks::Snack.IsLiveOrInEarningReward());
-    EXPECT_EQ(LobbyLinks::Snack.EventEndDate(), DateTime(2027, 1, 20));
-    EXPECT_EQ(LobbyLinks::Christmas.EventEndDate(), DateTime(2027, 1, 5));
+    // The end dates' own days are live: the lobby counts to the midnight after them.
+    EXPECT_EQ(LobbyLinks::Snack.LiveUntil(), DateTime(2027, 1, 21));
+    EXPECT_EQ(LobbyLinks::Christmas.LiveUntil(), DateTime(2027, 1, 6));
     EXPECT_EQ(LobbyLinks::Christmas.PriceOfEventGameStart(), 5);
     FakeViewFactory factory;
     SnackEventManager::ViewFactory = factory.Make();

@@ -112,6 +112,15 @@ TEST_F(EventViewTest, AdButtonCountsDownAndComesBackByItself) {
     EXPECT_FALSE(view->IsCountingDownAds());
 }
 
+TEST(AdsLeftTimeTextTest, ShowsTheTotalHoursOfACoolDownOverADay) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {{3723, "Free in:\n01:02:03"}, {25 * 3600, "Free in:\n25:00:00"}, {49 * 3600 + 3599, "Free in:\n49:59:59"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Ashgrove::SeasonEvent::Core::AdsLeftTimeText(engine::TimeSpan::FromSeconds(c.seconds)), c.text);
+}
+
 TEST_F(EventViewTest, WithoutAnOfferTheStartButtonStandsAlone) {
     EditSnack([](auto& snack) {
         for (int i = 1; i <= 5; ++i) SetKey(snack, "ad_quest" + std::to_string(i) + "_reward_id", nullptr);
@@ -125,10 +134,10 @@ TEST_F(EventViewTest, WithoutAnOfferTheStartButtonStandsAlone) {
 }
 
 TEST_F(EventViewTest, LeftTimeShowsTwoUnitsAtMost) {
-    SnackEventView* view = OpenSnack();  // the Snack event ends as 20 January 2027 begins
+    SnackEventView* view = OpenSnack();  // 20 January 2027 is the last live day
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->IsCountingDown());
-    const DateTime end(2027, 1, 20, 0, 0, 0);
+    const DateTime end(2027, 1, 21, 0, 0, 0);
     struct Case {
         int days, hours, minutes, seconds;
         const char* label;
@@ -145,12 +154,24 @@ TEST_F(EventViewTest, LeftTimeShowsTwoUnitsAtMost) {
     EXPECT_TRUE(view->BTN_Start->interactable());
 }
 
-TEST_F(EventViewTest, OnTheEndDateTheStartIsGreyedButRowsAndAdsStillWork) {
+TEST_F(EventViewTest, TheLastLiveDayCountsOnAndTheDayAfterGreysTheStartButRowsAndAdsStillWork) {
     At(DateTime(2027, 1, 20, 10, 0, 0));
-    ASSERT_TRUE(SnackEventManager::Instance().IsLive());  // the lobby still offers the event
+    ASSERT_TRUE(SnackEventManager::Instance().IsLive());
+    SnackEventView* view = OpenSnack();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->TMP_LeftTime->text(), "13h 59m ");
+    EXPECT_TRUE(view->IsCountingDown());
+    EXPECT_TRUE(view->BTN_Start->interactable());
+    EXPECT_FALSE(view->IMG_CostIcon->grayscale());
+    SnackEventManager::Instance().Hide(true);
+
+    SeasonEventManager::ResetForTests();
+    At(DateTime(2027, 1, 21, 10, 0, 0));
+    ASSERT_FALSE(SnackEventManager::Instance().IsLive());
+    ASSERT_TRUE(SnackEventManager::Instance().IsInEarningReward());
     SetBalance(ECurrencyType::Snack_CupCake_Blue, 30);
     SnackEventManager::Instance().UpdateEvent();
-    SnackEventView* view = OpenSnack();
+    view = OpenSnack();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->TMP_LeftTime->text(), "End of Event");
     EXPECT_FALSE(view->IsCountingDown());
@@ -165,6 +186,15 @@ TEST_F(EventViewTest, OnTheEndDateTheStartIsGreyedButRowsAndAdsStillWork) {
     row->CLS_NotRewarded.BTN_Claim->Press();
     Seconds(1);
     EXPECT_EQ(row->ShownState(), EQuestState::Rewarded);
+}
+
+TEST_F(EventViewTest, AnEventThatCannotBeEnteredGreysItsStart) {
+    EditSnack([](auto& snack) { SetKey(snack, "cost_currency_price", "abc"); });
+    SnackEventView* view = OpenSnack();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->BTN_Start->interactable());
+    EXPECT_TRUE(view->IMG_CostIcon->grayscale());
+    EXPECT_TRUE(view->IsCountingDown());  // the event itself is live
 }
 
 TEST_F(EventViewTest, GaugeGrowsOverItsTransitionAndKeepsAVisibleMinimum) {
@@ -344,6 +374,24 @@ TEST_F(EventViewTest, StartPaysAndLeavesOrSendsToTheShopAtOnce) {
     EXPECT_FALSE(Active(view));  // the popup outlives the scene change, hidden
     EXPECT_EQ(hides, 2);
     EXPECT_EQ(shops, 1);
+}
+
+TEST_F(EventViewTest, ARefusedStartReportsThePopupClosedOnceBeforeTheShopOpens) {
+    // The shop reports itself open as it comes up, as the real one does.
+    Ashgrove::UI::LobbyLinks::ShowShop = [](auto, bool) { Ashgrove::PopupHelper::Invoke(true); };
+    SetBalance(ECurrencyType::Apple, 4);
+    for (bool snack : {true, false}) {
+        SCOPED_TRACE(snack ? "Snack" : "Christmas");
+        hides = 0;
+        popupReports.clear();
+        engine::Button* start = snack ? OpenSnack()->BTN_Start.get() : OpenChristmas()->BTN_Start.get();
+        start->Press();
+        Seconds(kOpen);
+        EXPECT_EQ(popupReports, (std::vector<bool>{true, false, true}));
+        EXPECT_EQ(hides, 1);
+        EXPECT_FALSE(Active(start));
+        Ashgrove::PopupHelper::Invoke(false);  // the shop closes
+    }
 }
 
 TEST_F(EventViewTest, ChristmasFirstOpenBouncesAStartButtonAlone) {

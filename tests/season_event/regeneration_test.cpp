@@ -86,6 +86,16 @@ TEST_F(RegenerationTest, CreditForTimeAwayByClockJumps) {
     }
 }
 
+TEST_F(RegenerationTest, TimeAwayIsCountedInExactWholeSeconds) {
+    // Past 2^24 s a 32-bit float cannot hold every second: 16777217.5 s would read as 16777218.
+    LoadStatics([](auto&, auto&, auto&, auto& regen) { regen[1]["interval"] = 16777218; });
+    const DateTime last(2026, 1, 1, 0, 0, 0);
+    Seen(last, 0);
+    At(last.AddSeconds(16777217.5));
+    Launch();
+    EXPECT_EQ(Balance(ECurrencyType::Apple), 0);  // a second short of one unit
+}
+
 TEST_F(RegenerationTest, TickerAddsOneUnitPerIntervalAndStopsAtTheCap) {
     CurrencyRegenerator::Instance().Init();  // full
     std::vector<bool> onOff;

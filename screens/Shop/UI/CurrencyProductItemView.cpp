@@ -53,7 +53,7 @@ void CurrencyProductItemView::Refresh() {
         t->gameObject()->SetActive(true);
         t->SetText(quota ? std::to_string(left) + "/" + std::to_string(quota->MaxCount()) : "");
     }
-    const bool usable = left > 0;
+    const bool usable = left > 0 && quota->HasOffer();
     if (engine::Button* b = BTN_TryBuyWithAds.get()) b->SetInteractable(usable);
     for (const auto& ref : _buyWithAdsBtnImages) {
         engine::Image* image = ref.get();

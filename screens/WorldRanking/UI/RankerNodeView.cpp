@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Reflect.h"
+#include "screens/UI/PlainText.h"
 
 namespace Ashgrove::WorldRanking::UI {
 
@@ -52,7 +53,7 @@ void RankerNodeView::Refresh(int rank, const std::string& name, int score, bool 
         SetShown(_txtMedal.get(), true);
         if (auto* t = _txtMedal.get()) t->SetText(engine::Format("{0}", rank));
     }
-    if (auto* t = _txtName.get()) t->SetText(name);
+    if (auto* t = _txtName.get()) t->SetText(Ashgrove::UI::PlainText(name));
     if (auto* t = _txtScore.get()) t->SetText(engine::Format("{0}", score));
 }
 

@@ -50,11 +50,18 @@ std::string SnackEventOnboardingPopup::EventDateText(const engine::DateTime& sta
 }
 
 void SnackEventOnboardingPopup::Start() {
+    SceneChangeHelper::AddListner(this, &SnackEventOnboardingPopup::OnSceneChange);
     if (auto* director = _showHideDirector.get()) director->Show(nullptr);
     auto& snack = SnackEventManager::Instance();
     if (engine::TMP_Text* label = TMP_EventDate.get())
         label->SetText(EventDateText(snack.EventStartDate(), snack.EventEndDate()));
 }
+
+void SnackEventOnboardingPopup::OnDestroy() {
+    SceneChangeHelper::RemoveListner(this, &SnackEventOnboardingPopup::OnSceneChange);
+}
+
+void SnackEventOnboardingPopup::OnSceneChange() { engine::Object::Destroy(gameObject()); }
 
 void SnackEventOnboardingPopup::SetCloseInfo(engine::Transform* targetTF, Callback onClose) {
     if (!targetTF) {

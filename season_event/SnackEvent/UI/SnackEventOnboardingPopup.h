@@ -38,6 +38,7 @@ public:
     void SetCloseInfo(engine::Transform* targetTF, Callback onClose);
     void OnButtonEvent(engine::Button* button) override;
     void Start() override;
+    void OnDestroy() override;
 
     // "MM.dd ~ MM.dd".
     static std::string EventDateText(const engine::DateTime& start, const engine::DateTime& end);
@@ -56,6 +57,9 @@ public:
 
 private:
     engine::Routine Co_ClosePopup();
+    // The popup lives under the lobby's middle bar, which outlives the scene: leaving the lobby
+    // (into a match, say, from the daily popup above this one) takes the popup with it.
+    void OnSceneChange();
 
     engine::Ref<engine::Transform> _targetTF;
     Callback _onClose;
