@@ -8,7 +8,6 @@
 #include "ads/Adapter/ScriptedAdapter.h"
 #include "appcore/Analytics/AnalyticsString.h"
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
-#include "appcore/BuildTools/BuildSetting.h"
 #include "appcore/Core/User.h"
 #include "appcore/Tidewell/Util/StringExtension.h"
 #include "engine/core/Application.h"
@@ -88,13 +87,14 @@ void AdManager::Init(std::function<void()> doneCallback) {
 
 std::unique_ptr<Adapter::IAdapter> AdManager::CreateAdapter() {
     if (AdapterFactory) return AdapterFactory();
-    std::string choice = platform::SectionText(platform::ads::MaxSdk::ScriptSection(), "adapter", "");
-    if (choice.empty()) choice = Korvane::BuildTools::BuildSetting::AD_SDK_KEY().empty() ? "scripted" : "mediation";
-    if (choice == "mediation") return std::make_unique<Adapter::ApplovinAdapter>();
-    if (choice != "scripted")
-        engine::Debug::LogWarning("[Korvane.Admanager._Init] unknown adapter \"" + choice + "\"; the scripted one is used");
-    engine::Debug::Log("[Korvane.Admanager._Init] no ad network in this build: the scripted adapter answers");
-    return std::make_unique<Adapter::ScriptedAdapter>();
+    const std::string choice = platform::SectionText(platform::ads::MaxSdk::ScriptSection(), "adapter", "mediation");
+    if (choice == "scripted") {
+        engine::Debug::Log("[Korvane.Admanager._Init] the platform file asks for the scripted adapter");
+        return std::make_unique<Adapter::ScriptedAdapter>();
+    }
+    if (choice != "mediation")
+        engine::Debug::LogWarning("[Korvane.Admanager._Init] unknown adapter \"" + choice + "\"; the mediation one is used");
+    return std::make_unique<Adapter::ApplovinAdapter>();
 }
 
 void AdManager::_Init() {

@@ -12,9 +12,9 @@
 // One rewarded and one interstitial request may be pending at a time. A request of a kind made
 // while one of that kind is pending is answered at once (FAIL / false); the pending one goes on.
 //
-// Which adapter Init plugs in: the "adapter" entry of the "ads" platform section ("mediation" or
-// "scripted"); without it, the mediation adapter when the build has an ad SDK key, else the
-// scripted adapter, which answers from the platform file without any network.
+// Init always plugs in the mediation adapter (over the SDK stand-in; see ApplovinAdapter.h for a
+// build without an ad network of its own), unless the "adapter" entry of the "ads" platform
+// section says "scripted": that adapter answers from the platform file without any network.
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +61,8 @@ public:
     static AdManager* singleton();
 
     static bool IsRewardedAdReady();
+    // A rewarded request is waiting for its answer.
+    static bool IsRewardedPending() { return _pending_RV; }
     static void ShowRewardedVideo(std::function<void(Code)> callback, const std::string& placement = "",
                                   bool waitUntilLoaded = true, float timeOut = DEFAULT_TIME_OUT);
 

@@ -82,6 +82,7 @@ void InterstitialManager::Lobby::PlayTimer() {
         LobbyLog().Log("PlayTimer", "로비 Idle 인터스티셜 기능이 꺼져있습니다.");
         return;
     }
+    _stopped = false;
     if (!_inst) _inst = std::make_unique<CountdownInst>(&Lobby::OnCompleteCountdown);
     if (!g_view) {
         auto* view = Korvane::Util::ObjectUtil::LoadAndInstantiate<LobbyInterstitialCountdownView>(VIEW_PATH, nullptr);
@@ -103,6 +104,7 @@ void InterstitialManager::Lobby::StopTimer() {
         LobbyLog().Log("StopTimer", "로비 Idle 인터스티셜 기능이 꺼져있습니다.");
         return;
     }
+    _stopped = true;
     if (!_inst) return;
     _inst->Stop();
     Korvane::Ads::StopAdRoutine(_coLoop);
@@ -131,7 +133,7 @@ void InterstitialManager::Lobby::OnCompleteCountdown() {
         _isPlaying = false;
         Korvane::Tidewell::Analytics::AnalyticsHelper::SendDesignEvent(Ashgrove::EGameMode::Main,
                                                                       Korvane::Tidewell::Analytics::SubCategory::ISVC);
-        if (_inst) _inst->Play();
+        if (_inst && !_stopped) _inst->Play();
     });
 }
 
@@ -141,6 +143,7 @@ void InterstitialManager::Lobby::ResetForTests() {
     if (LobbyInterstitialCountdownView* view = g_view.get()) engine::Object::DestroyImmediate(view->gameObject());
     g_view.reset();
     _isPlaying = false;
+    _stopped = false;
     RewardWatching = false;
     LoadingDone = nullptr;
     _playCount = 0;

@@ -74,6 +74,9 @@ public:
         static inline std::unique_ptr<CountdownInst> _inst;
         static inline int _playCount = 0;
         static inline int _stopCount = 0;
+        // Set by StopTimer, cleared by PlayTimer: a request answered after the stop does not
+        // start the next cycle.
+        static inline bool _stopped = false;
     };
 };
 

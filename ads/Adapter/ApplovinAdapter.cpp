@@ -59,10 +59,22 @@ ApplovinAdapter::~ApplovinAdapter() {
     StopAdRoutine(_rewardedWait);
 }
 
-std::string ApplovinAdapter::InterstitialAdUnitId() { return BuildSetting::INTERSTITIAL_AD_ID(); }
-std::string ApplovinAdapter::RewardedAdUnitId() { return BuildSetting::REWARDED_AD_ID(); }
-std::string ApplovinAdapter::BannerAdUnitId() { return BuildSetting::BANNER_AD_ID(); }
-std::string ApplovinAdapter::MRECAdUnitId() { return BuildSetting::MREC_AD_ID(); }
+bool ApplovinAdapter::UsesPlaceholders() { return BuildSetting::AD_SDK_KEY().empty(); }
+
+namespace {
+std::string AdUnitOrPlaceholder(std::string configured, const char* format) {
+    if (configured.empty() && ApplovinAdapter::UsesPlaceholders())
+        return std::string(ApplovinAdapter::PLACEHOLDER_AD_UNIT_PREFIX) + format;
+    return configured;
+}
+}  // namespace
+
+std::string ApplovinAdapter::InterstitialAdUnitId() {
+    return AdUnitOrPlaceholder(BuildSetting::INTERSTITIAL_AD_ID(), "interstitial");
+}
+std::string ApplovinAdapter::RewardedAdUnitId() { return AdUnitOrPlaceholder(BuildSetting::REWARDED_AD_ID(), "rewarded"); }
+std::string ApplovinAdapter::BannerAdUnitId() { return AdUnitOrPlaceholder(BuildSetting::BANNER_AD_ID(), "banner"); }
+std::string ApplovinAdapter::MRECAdUnitId() { return AdUnitOrPlaceholder(BuildSetting::MREC_AD_ID(), "mrec"); }
 
 float ApplovinAdapter::RetryDelaySeconds(int failures) {
     return static_cast<float>(std::pow(2.0, std::min(MAX_RETRY_EXPONENT, std::max(0, failures))));
@@ -89,7 +101,7 @@ void ApplovinAdapter::Init() {
     Subscribe(MaxSdk::OnSdkInitializedEvent(), [this, alive] {
         if (!alive.expired()) OnSdkInitialized();
     });
-    MaxSdk::SetSdkKey(BuildSetting::AD_SDK_KEY());
+    MaxSdk::SetSdkKey(UsesPlaceholders() ? std::string(PLACEHOLDER_SDK_KEY) : BuildSetting::AD_SDK_KEY());
     MaxSdk::InitializeSdk();
     if (isDev) MaxSdk::SetVerboseLogging(true);
 }
@@ -129,15 +141,16 @@ void ApplovinAdapter::InitializeInterstitialAds() {
         // A request waiting for this load is shown now; one whose ad is on screen is left alone.
         if (_interstitialCallback && _interstitialTimeOut.IsRunning()) {
             StopAdRoutine(_interstitialTimeOut);
-            Funnel(EInterstitialAdsFunnel::ADFN_ISC_10_CALL);
-            MaxSdk::ShowInterstitial(adUnitId, _interstitialPlacement);
+            ShowInterstitialNow(adUnitId);
         }
         _retryAttempt = 0;
     });
     Subscribe(ev.OnAdLoadFailedEvent, [this, alive](const std::string&, const MaxErrorInfo& error) {
         if (alive.expired()) return;
         AnalyticsSender::AdsInterstitialEvent().FailedToLoad(_interstitialPlacement, EErrorFromType::MaxSdk, CodeOf(error), "");
-        if (_interstitialShow) DispatchInterstitial(false);
+        // Only a request still waiting for a load is answered here; one whose ad is on screen
+        // hears from that ad's close or display failure.
+        if (_interstitialShow && !_interstitialOnScreen) DispatchInterstitial(false);
         ++_retryAttempt;
         StartAdRoutine(Co_RetryLoadInterstitial(_alive, RetryDelaySeconds(_retryAttempt)));
     });
@@ -213,8 +226,7 @@ void ApplovinAdapter::ShowInterstitial(InterstitialCallback callback, const std:
     Funnel(EInterstitialAdsFunnel::ADFN_ISC_9_READY);
 
     if (MaxSdk::IsInterstitialReady(adUnitId)) {
-        Funnel(EInterstitialAdsFunnel::ADFN_ISC_10_CALL);
-        MaxSdk::ShowInterstitial(adUnitId, interstitialPlacement);
+        ShowInterstitialNow(adUnitId);
     } else if (waitUntilLoaded) {
         _interstitialTimeOut = StartAdRoutine(Co_InterstitialTimeOut(_alive, timeOut));
         LoadInterstitial();
@@ -236,10 +248,17 @@ engine::Routine ApplovinAdapter::Co_RetryLoadInterstitial(std::weak_ptr<int> ali
     LoadInterstitial();
 }
 
+void ApplovinAdapter::ShowInterstitialNow(const std::string& adUnitId) {
+    Funnel(EInterstitialAdsFunnel::ADFN_ISC_10_CALL);
+    _interstitialOnScreen = true;
+    MaxSdk::ShowInterstitial(adUnitId, _interstitialPlacement);
+}
+
 void ApplovinAdapter::DispatchInterstitial(bool result) {
     InterstitialCallback callback = std::move(_interstitialCallback);
     _interstitialCallback = nullptr;
     _interstitialShow = false;
+    _interstitialOnScreen = false;
     StopAdRoutine(_interstitialTimeOut);
     if (callback) callback(result);
 }
@@ -251,6 +270,7 @@ void ApplovinAdapter::CancelInterstitial() {
 
 void ApplovinAdapter::HideInterstitial() {
     _interstitialShow = false;
+    _interstitialOnScreen = false;
     _interstitialCallback = nullptr;
     StopAdRoutine(_interstitialTimeOut);
 }

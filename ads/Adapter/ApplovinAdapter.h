@@ -4,7 +4,10 @@
 // handed to the SDK as local extra parameters. It owns the load, reload and retry rules of every
 // format and the single pending request of each full-screen format with its wait and time-out.
 //
-// Ad unit ids come from the build settings at every use; the SDK key too (never logged).
+// Ad unit ids come from the build settings at every use; the SDK key too (never logged). A build
+// that names no ad network of its own (no SDK key: the shipped state) still runs the whole
+// mediation path over the SDK stand-in: it passes a placeholder key, and a placeholder id for
+// each ad unit the build leaves empty. A build with a key uses exactly what it configures.
 // Delayed steps run on the ad layer's routine host (see AdRoutines.h) and do nothing once the
 // adapter is gone.
 #include <functional>
@@ -55,6 +58,11 @@ public:
     void ShowMREC() override;
     void HideMREC() override;
 
+    static constexpr const char* PLACEHOLDER_SDK_KEY = "ashgrove-placeholder-sdk-key";
+    static constexpr const char* PLACEHOLDER_AD_UNIT_PREFIX = "ashgrove-placeholder-";
+    // The build has no SDK key: the placeholders stand in.
+    static bool UsesPlaceholders();
+
     static std::string InterstitialAdUnitId();
     static std::string RewardedAdUnitId();
     static std::string BannerAdUnitId();
@@ -75,6 +83,7 @@ private:
     void InitializeBannerAds();
     void InitializeMRecAds();
     void DispatchInterstitial(bool result);
+    void ShowInterstitialNow(const std::string& adUnitId);
     void LoadRewardedAd();
     void LoadRewardedPlain();
     void AnswerRewarded(AdManager::Code code);
@@ -102,6 +111,7 @@ private:
 
     std::string _interstitialPlacement;
     bool _interstitialShow = false;
+    bool _interstitialOnScreen = false;  // the pending request's ad was handed to the SDK to show
     InterstitialCallback _interstitialCallback;
     engine::Coroutine _interstitialTimeOut;
     int _retryAttempt = 0;

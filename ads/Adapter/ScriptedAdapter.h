@@ -1,7 +1,8 @@
 #pragma once
-// The adapter for running without an ad network (a desktop build without SDK keys, tests): each
-// full-screen request is answered from the "ads" section of the platform file after its
-// "frames" (at least the next frame, default 1), as if an ad had been shown and closed:
+// An adapter without the mediation path, plugged in only where a test or the platform file
+// ("adapter": "scripted") asks for it: each full-screen request is answered from the "ads"
+// section of the platform file after its "frames" (at least the next frame, default 1), as if an
+// ad had been shown and closed:
 //
 //   rewarded:     "earned" (default) REWARED, "closed" SUCCESS, "fail" / "refused" / "load_fail"
 //                 LOAD_FAIL, "timeout" TIME_OUT (true / false: earned / fail)

@@ -73,6 +73,8 @@ void AdmobAdapter::ShowAdIfAvailable() {
         if (alive.expired()) return;
         Fp("OnAdFullScreenContentFailed").Begin("reason: " + (error ? error->GetMessage() : std::string("unknown")));
         DropHeldAd();
+        // An ad that opened and then failed is no longer on screen: later shows must not stop.
+        _isShowingAd = false;
         LoadAd();
     });
     ad.OnAdFullScreenContentOpened.Add([this, alive] {

@@ -8,7 +8,8 @@
 // Scripted by the "ads" section of the platform file (all keys optional):
 //
 //   "ads": {
-//     "adapter": "mediation" | "scripted",  // what the game plugs in (see Korvane::Ads::AdManager)
+//     "adapter": "mediation" | "scripted",  // what the game plugs in (default mediation; see
+//                                           // Korvane::Ads::AdManager)
 //     "rewarded": "earned" | "closed" | "fail" | "load_fail" | "timeout",   // true / false: earned / fail
 //     "interstitial": "shown" | "fail" | "refused" | "load_fail" | "timeout", // true / false: shown / fail
 //     "placements": {"Boost_Magnet": "closed"},  // per placement text, either kind (a failure at show)

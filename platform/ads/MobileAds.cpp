@@ -77,7 +77,8 @@ void AppOpenAd::Show() {
     ++S().shows;
     AdsJournal().Record("MobileAds", "AppOpenAd.Show", {{"id", id_}});
     std::weak_ptr<AppOpenAd> self = weak_from_this();
-    if (destroyed_ || shown_ || EntryText(Section(), "show", "ok", "ok", "fail") == "fail") {
+    const std::string outcome = EntryText(Section(), "show", "ok", "ok", "fail");
+    if (destroyed_ || shown_ || outcome == "fail") {
         const std::string message = destroyed_ ? "The ad was destroyed" : shown_ ? "The ad was shown before" : "Show failed";
         PostFrames(1, [self, message] {
             if (auto ad = self.lock()) {
@@ -95,11 +96,19 @@ void AppOpenAd::Show() {
                         SectionText(section, "currency", "USD")};
     const double frames = SectionNumber(section, "frames", 1);
     const bool dialog = DesktopAdDialog::Enabled();
-    auto closed = [self] {
-        if (auto ad = self.lock()) {
-            AdsJournal().Record("MobileAds", "AppOpenAd.Closed", {{"id", ad->id_}});
-            ad->OnAdFullScreenContentClosed.Invoke();
+    const bool failsOnScreen = outcome == "fail_on_screen";
+    auto closed = [self, failsOnScreen] {
+        auto ad = self.lock();
+        if (!ad) return;
+        if (failsOnScreen) {
+            const std::string message = "Show failed on screen";
+            AdError error{2, message};
+            AdsJournal().Record("MobileAds", "AppOpenAd.Failed", {{"id", ad->id_}, {"error", message}});
+            ad->OnAdFullScreenContentFailed.Invoke(&error);
+            return;
         }
+        AdsJournal().Record("MobileAds", "AppOpenAd.Closed", {{"id", ad->id_}});
+        ad->OnAdFullScreenContentClosed.Invoke();
     };
     PostFrames(1, [self, noValue, value, dialog, closed] {
         if (auto ad = self.lock()) {

@@ -6,7 +6,8 @@
 //   "appOpen": {
 //     "load": "ok" | "fail",    // default ok; a load for an empty ad unit id always fails
 //     "loadDelaySeconds": 0,    // unscaled; default: the next frame
-//     "show": "ok" | "fail",    // fail: the ad cannot be shown
+//     "show": "ok" | "fail" | "fail_on_screen",  // fail: the ad cannot be shown;
+//                               // fail_on_screen: it opens, then fails instead of closing
 //     "frames": 1,              // frames the ad stays on screen before it closes (on the
 //                               // desktop a dialog stays until the player closes it)
 //     "valueMicros": 1500,      // the paid event's value

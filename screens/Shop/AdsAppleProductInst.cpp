@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Parse.h"
+#include "gameplay/RVRewardManager.h"
 #include "screens/Shop/ShopExtensionDataHelper.h"
 #include "season_event/CurrencyManager.h"
 #include "season_event/SaveFiles.h"
@@ -83,12 +84,13 @@ void AdsAppleProductInst::TryGetApple(DoneCallback done) {
         if (done) done(false);
         return;
     }
-    // One video at a time, as the ad service itself answers a second request.
-    if (_lockedProc || _leftCount <= 0) {
+    // One video at a time, also across the lobby's screens (the shared in-progress flag).
+    if (_lockedProc || _leftCount <= 0 || RVRewardManager::IsShowing) {
         if (done) done(false);
         return;
     }
     _lockedProc = true;
+    RVRewardManager::IsShowing = true;
     // The quota lives as long as its manager (the run); the answer comes later on the main loop.
     AdsHelper::RewardedVideo::Show(ERewardedPlacement::AdsAppleProduct,
                                    [this, done = std::move(done)](bool earned) { OnVideoAnswered(earned, done); });
@@ -96,6 +98,7 @@ void AdsAppleProductInst::TryGetApple(DoneCallback done) {
 
 void AdsAppleProductInst::OnVideoAnswered(bool earned, const DoneCallback& done) {
     _lockedProc = false;
+    RVRewardManager::IsShowing = false;
     if (earned && HasOffer()) {
         _leftCount -= 1;
         SaveCount();

@@ -11,6 +11,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "gameplay/RVRewardManager.h"
 #include "season_event/SaveFiles.h"
 #include "toolkit/Util/CollectionExtensions.h"
 #include "toolkit/Util/LogClassPrinter.h"
@@ -140,10 +141,18 @@ void AdsWatchingInfo::TryWatchToAds(std::function<void(bool)> done) {
         if (done) done(false);
         return;
     }
+    // A video another lobby screen asked for is still pending: leave it and its busy indicator alone.
+    if (Ashgrove::RVRewardManager::IsShowing) {
+        _logPrinter.Warning("TryWatchToAds", "a rewarded video is already in progress");
+        if (done) done(false);
+        return;
+    }
     _isWatching = true;
+    Ashgrove::RVRewardManager::IsShowing = true;
     Korvane::Util::SimpleLoading::ShowPartsOfScreen();
     std::weak_ptr<bool> alive = _life;
     auto answer = [this, alive, done = std::move(done)](bool earned) {
+        Ashgrove::RVRewardManager::IsShowing = false;
         Korvane::Util::SimpleLoading::HidePartsOfScreen();
         if (alive.lock()) {
             _isWatching = false;

@@ -195,12 +195,13 @@ TEST_F(AdManagerTest, InitOnceThenEveryCallOnlyAnswers) {
     EXPECT_FALSE(extraRef);
 }
 
-TEST_F(AdManagerTest, AdapterFollowsTheBuildAndThePlatformFile) {
+TEST_F(AdManagerTest, MediationAdapterUnlessThePlatformFileAsksForTheScriptedOne) {
     struct Case {
         bool sdkKey;
         const char* choice;
         bool mediation;
-    } cases[] = {{false, nullptr, false}, {true, nullptr, true}, {true, "scripted", false}, {false, "mediation", true}};
+    } cases[] = {{false, nullptr, true},        {true, nullptr, true},        {true, "scripted", false},
+                 {false, "scripted", false},    {false, "mediation", true},   {false, "elsewhere", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sdkKey ? "key" : "no key") + " / " + (c.choice ? c.choice : "-"));
         AdManager::ResetForTests();

@@ -141,6 +141,30 @@ TEST_F(AdsHelperTest, RewardedAfterStepRunsBehindTheCaller) {
     EXPECT_FALSE(Lobby::RewardWatching);
 }
 
+TEST_F(AdsHelperTest, SecondRewardedRequestIsRefusedWithoutTouchingThePendingOne) {
+    engine::PlatformConfig::Set(Json{{"ads", {{"frames", 30}}}});
+    const int totalCount = Ashgrove::UserData::TotalRVWatchCount;
+    std::vector<bool> first, second;
+    AdsHelper::RewardedVideo::Show(ERewardedPlacement::Boost_Magnet, [&](bool ok) { first.push_back(ok); });
+    Frame(5);
+    // A popup asks while the boost's video plays: not earned, at once.
+    AdsHelper::RewardedVideo::Show(ERewardedPlacement::InGame_Revive, [&](bool ok) { second.push_back(ok); });
+    EXPECT_EQ(second, std::vector<bool>{false});
+    EXPECT_TRUE(Lobby::RewardWatching);
+    EXPECT_EQ(Ashgrove::UserData::TotalRVWatchCount, totalCount);
+    EXPECT_EQ(Reports("Rewarded"), std::vector<std::string>{"Show:Boost_Magnet"});
+    Frame(20);
+    EXPECT_TRUE(Lobby::RewardWatching);
+    EXPECT_TRUE(first.empty());
+    Frame(10);  // the pending video's own answer clears the flag
+    EXPECT_EQ(first, std::vector<bool>{true});
+    EXPECT_FALSE(Lobby::RewardWatching);
+    EXPECT_EQ(Ashgrove::UserData::TotalRVWatchCount, totalCount + 1);
+    EXPECT_EQ(second.size(), 1u);
+    EXPECT_EQ(AdsHelper::RequestCount(), 2);
+    EXPECT_EQ(AdsHelper::AnswerCount(), 2);
+}
+
 TEST_F(AdsHelperTest, RefusedInterstitialAnswersInsideTheCallAndRestartsTheCoolDown) {
     SetRemoteConfig({{"IS_ON", "1"}, {"IS_START_LV", "99"}});
     User::LastAdTime() = engine::Clock::Now().AddSeconds(-500);

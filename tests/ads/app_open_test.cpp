@@ -60,6 +60,26 @@ TEST_F(AppOpenTest, FailedShowDropsTheAdAndLoadsAgain) {
     EXPECT_EQ(AppOpenAd::LoadCount(), 2);
 }
 
+TEST_F(AppOpenTest, AdThatFailsOnScreenNoLongerCountsAsShowing) {
+    engine::PlatformConfig::Set(Json{{"appOpen", {{"show", "fail_on_screen"}}}});
+    Aoa().LoadAd();
+    Frame();
+    Aoa().ShowAdIfAvailable();
+    Frame();  // opened
+    EXPECT_TRUE(Aoa().IsShowingAd());
+    Frame();  // failed: dropped, and the next load asked for
+    EXPECT_FALSE(Aoa().IsShowingAd());
+    EXPECT_EQ(AppOpenAd::LoadCount(), 2);
+    Frame();
+    ASSERT_TRUE(Aoa().IsAdAvailable());
+    engine::PlatformConfig::Set(Json{{"appOpen", Json::object()}});
+    Aoa().ShowAdIfAvailable();  // the next ad shows
+    EXPECT_FALSE(Logged("[Korvane.AppOpenAdapter.AdmobAdapter.ShowAdIfAvailable] STOP | Is showing ad"));
+    EXPECT_EQ(AppOpenAd::ShowCount(), 2);
+    Frame();
+    EXPECT_TRUE(Aoa().IsShowingAd());
+}
+
 TEST_F(AppOpenTest, PaidValueGoesToTheAttributionService) {
     platform::analytics::SetReady(platform::analytics::Service::Adjust, true);
     Aoa().LoadAd();

@@ -61,6 +61,44 @@ TEST_F(ApplovinAdapterTest, InterstitialWaitsFiveSecondsForALoad) {
     }
 }
 
+TEST_F(ApplovinAdapterTest, LoadFailureWhileTheAdIsOnScreenLeavesItsRequestToTheClose) {
+    // The ad stays on screen for 4 s; meanwhile a load fails.
+    const Json onScreen = {{"adapter", "mediation"}, {"frames", 240}};
+    Json failing = onScreen;
+    failing["interstitial"] = "load_fail";
+    struct Case {
+        const char* name;
+        Json start;
+        std::function<void()> duringDisplay;
+    } cases[] = {
+        {"a load the gate asks for", onScreen, [] { AdManager::LoadInterstitial(); }},
+        // The first load fails: its back-off retry comes 2 s later, while the ad shows.
+        {"a back-off retry", failing, [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ApplovinAdapter* adapter = Start(c.start);
+        Frame();
+        engine::PlatformConfig::Set(Json{{"ads", onScreen}});
+        std::vector<bool> answers;
+        AdManager::ShowInterstitial([&](bool shown) { answers.push_back(shown); }, "End_Game");
+        Frame(3);
+        ASSERT_TRUE(MaxSdk::IsShowingFullscreenAd());
+        engine::PlatformConfig::Set(Json{{"ads", failing}});
+        c.duringDisplay();
+        Seconds(2.5);
+        ASSERT_TRUE(MaxSdk::IsShowingFullscreenAd());
+        EXPECT_GE(adapter->RetryAttempt(), 1);  // the failure was seen and the next load scheduled
+        EXPECT_TRUE(answers.empty());
+        EXPECT_TRUE(adapter->IsInterstitialPending());
+        Seconds(2);  // closed
+        EXPECT_EQ(answers, std::vector<bool>{true});
+        EXPECT_FALSE(adapter->IsInterstitialPending());
+    }
+}
+
 TEST_F(ApplovinAdapterTest, InterstitialWhileARewardedVideoIsPendingIsRefusedAtOnce) {
     ApplovinAdapter* adapter = Start({{"rewarded", "timeout"}});
     std::vector<Code> rv;
@@ -152,6 +190,25 @@ TEST_F(ApplovinAdapterTest, WithoutAnAdUnitIdRequestsFailAtOnce) {
     EXPECT_EQ(is, std::vector<bool>{false});
     EXPECT_TRUE(Logged("[ApplovinAdapter.LoadRewardedAd] STOP. reward ad unit id is null or empty."));
     EXPECT_EQ(MaxSdk::LoadCount("rewarded"), 0);
+}
+
+TEST_F(ApplovinAdapterTest, BuildWithoutANetworkRunsTheMediationPathOnPlaceholders) {
+    std::filesystem::remove(dir / "settings.json");  // the shipped build settings
+    Korvane::BuildTools::BuildSetting::Release();
+    engine::PlatformConfig::Set(Json::object());
+    AdManager::Init();
+    ASSERT_NE(dynamic_cast<ApplovinAdapter*>(AdManager::CurrentAdapter()), nullptr);
+    Frame(2);  // started, then loaded
+    EXPECT_TRUE(MaxSdk::IsInitialized());
+    EXPECT_EQ(ApplovinAdapter::RewardedAdUnitId(), "ashgrove-placeholder-rewarded");
+    EXPECT_TRUE(AdManager::IsInterstitialReady());
+    std::vector<Code> answers;
+    AdManager::ShowRewardedVideo([&](Code code) { answers.push_back(code); }, "Boost_Magnet");
+    Seconds(1);
+    EXPECT_EQ(answers, std::vector<Code>{Code::REWARED});
+    EXPECT_EQ(Reports("Rewarded"),
+              (std::vector<std::string>{"Show:Boost_Magnet", "RevenuePaid:ashgrove-placeholder-rewarded",
+                                        "Complete:Boost_Magnet"}));
 }
 
 TEST_F(ApplovinAdapterTest, FirstLoadsCarryTheHeaderBid) {

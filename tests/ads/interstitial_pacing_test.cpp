@@ -108,6 +108,28 @@ TEST_F(PacingTest, CountdownShowsFiveToOneThenAsksAndStartsOver) {
     EXPECT_EQ(LobbyRequests(), 2);
 }
 
+TEST_F(PacingTest, AStopWhileTheRequestIsPendingHoldsUntilTheLobbyStartsAgain) {
+    // The gate lets the request through; the ad takes 2 s to answer.
+    SetRemoteConfig({{"IS_LOBBY_ON", "1"}, {"IS_LOBBY_CNTDN_DELAY", "2"}, {"IS_LOBBY_CNTDN", "5"}, {"IS_ON", "1"},
+                     {"IS_START_LV", "0"}, {"IS_INTERVAL", "0"}, {"IS_N_SECSHOW", "0;100"}});
+    Korvane::Core::User::LastAdTime() = engine::Clock::Now().AddSeconds(-60);
+    engine::PlatformConfig::Set(Json{{"ads", {{"frames", 120}}}});
+    Lobby::PlayTimer();
+    Seconds(7.2);
+    ASSERT_EQ(LobbyRequests(), 1);
+    ASSERT_TRUE(Lobby::IsPlaying());
+    Lobby::StopTimer();  // the match starts
+    Seconds(2.5);
+    EXPECT_FALSE(Lobby::IsPlaying());  // answered
+    EXPECT_FALSE(Lobby::Countdown()->IsRunning());
+    Seconds(20);
+    EXPECT_EQ(LobbyRequests(), 1);
+
+    Lobby::PlayTimer();  // back in the lobby
+    Seconds(7.2);
+    EXPECT_EQ(LobbyRequests(), 2);
+}
+
 TEST_F(PacingTest, ANonIdleLobbyGoesBackToTheQuietDelay) {
     struct Case {
         const char* name;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ads/AdManager.h"
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
 #include "appcore/Core/App.h"
 #include "appcore/Core/Loader.h"
@@ -42,6 +43,8 @@
 #include "season_event/SeasonEventManager.h"
 #include "season_event/ChristmasEvent/UI/ChristmasEventView.h"
 #include "season_event/SnackEvent/UI/SnackEventOnboardingPopup.h"
+#include "platform/ads/AdsStandIn.h"
+#include "platform/ads/MaxSdk.h"
 #include "platform/StandIn.h"
 #include "platform/analytics/AnalyticsPlatform.h"
 #include "platform/attribution/Adjust.h"
@@ -87,6 +90,10 @@ void ResetGame() {
     platform::firebase::FirebaseApp::Reset();
     platform::firebase::Crashlytics::Reset();
     platform::analytics::ResetReadiness();
+    // Each test starts the ad service and the mediation SDK stand-in afresh.
+    Korvane::Ads::AdManager::ResetForTests();
+    platform::ads::MaxSdk::Reset();
+    platform::ads::DropAnswers();
     platform::DropPendingAnswers();
     engine::MainThread::Clear();
     engine::Debug::SetFilterLogType(engine::LogType::Log);
@@ -259,7 +266,7 @@ TEST_F(EventSceneTest, TheChristmasSceneOpensWithItsOwnHudAndTuning) {
     const ECurrencyType type = bonus->Type();
     const int count = bonus->Count(), before = CurrencyManager::Instance().GetCurrencyValue(type);
     EXPECT_EQ(static_cast<int>(type) / 100, 1);
-    Script("press EventRewardView.BTN_AD\nseconds 1\n");
+    Script("press EventRewardView.BTN_AD\nseconds 1.5\n");
     EXPECT_EQ(CurrencyManager::Instance().GetCurrencyValue(type), before + count);
     Script("until-line Ready 6\n");
     EXPECT_EQ(Ashgrove::GameStateManager::PrePlayGameMode(), EGameMode::Christmas);

@@ -104,8 +104,8 @@ TEST_F(DesktopLoopTest, StartsInAWindowAndShowsTheLobby) {
     EXPECT_NE(log.find("Desktop window "), std::string::npos) << log;
     EXPECT_TRUE(HasLine(log, "Ready")) << log;
     EXPECT_EQ(log.find("LobbyView UI/LobbyView"), std::string::npos) << log;  // the view was created
-    EXPECT_NE(log.find("ScriptedAdapter LoadBanner"), std::string::npos) << log;
-    EXPECT_NE(log.find("ScriptedAdapter ShowBanner"), std::string::npos) << log;
+    EXPECT_NE(log.find("MaxSdk Create.banner"), std::string::npos) << log;
+    EXPECT_NE(log.find("MaxSdk ShowBanner {\"shown\":true}"), std::string::npos) << log;
     EXPECT_NE(Record("UserData").find(R"("isOnOpenAppAds":true)"), std::string::npos) << Record("UserData");
     EXPECT_FALSE(HasLine(log, "Playing"));  // nobody tapped
     EXPECT_EQ(log.find("[E]"), std::string::npos) << log;

@@ -171,10 +171,20 @@ TEST_F(EventShopTest, AVideoNotEarnedOrAskedForWhilePendingSpendsNothing) {
     quota.TryGetApple([&](bool earned) { answers.push_back(earned); });
     quota.TryGetApple([&](bool earned) { answers.push_back(earned); });
     EXPECT_EQ(answers, std::vector<bool>{false});  // the second, at once
+    EXPECT_TRUE(Ashgrove::RVRewardManager::IsShowing);  // the lobby's other video buttons hold back
     Frame(3);
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
     EXPECT_EQ(quota.LeftCount(), 2);
     EXPECT_EQ(Balance(ECurrencyType::Apple), 10);
+    EXPECT_FALSE(Ashgrove::RVRewardManager::IsShowing);
+
+    // A video another lobby screen asked for holds the offer back.
+    Ashgrove::RVRewardManager::IsShowing = true;
+    const int requests = Korvane::Tidewell::Ads::AdsHelper::RequestCount();
+    quota.TryGetApple([&](bool earned) { answers.push_back(earned); });
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(Korvane::Tidewell::Ads::AdsHelper::RequestCount(), requests);
+    EXPECT_EQ(quota.LeftCount(), 2);
 }
 
 TEST_F(EventShopTest, TheStoredDayDecidesTheRefill) {

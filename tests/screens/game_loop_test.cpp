@@ -279,7 +279,8 @@ TEST_F(GameLoopTest, ThreeMatchesThroughTheScreensWithAnUpgradeBetween) {
     EXPECT_NE(revive, "") << "the first match has no revive popup any more: pick another seed";
     ASSERT_NO_FATAL_FAILURE(PlayAndCheck(revive, 0));
     // The video came from the ad layer, placed as the revive's.
-    EXPECT_EQ(Count("ads_journal.jsonl", R"("call":"ShowRewardedVideo.Done","params":{"placement":"InGame_Revive","result":"REWARED"})"), 1u);
+    EXPECT_EQ(Count("ads_journal.jsonl", R"("service":"MaxSdk","call":"Show.rewarded","params":{"placement":"InGame_Revive"})"), 1u);
+    EXPECT_EQ(Count("ads_journal.jsonl", R"("service":"MaxSdk","call":"OnAdReceivedReward.rewarded")"), 1u);
     EXPECT_EQ(Progress("TotalAttemptCount"), 1);
     // The lobby after the first match switched app-open ads on and saved it.
     EXPECT_EQ(Record("UserData").value("isOnOpenAppAds", false), true);
@@ -314,7 +315,7 @@ TEST_F(GameLoopTest, ThreeMatchesThroughTheScreensWithAnUpgradeBetween) {
             line.find("prompt_ratings") != std::string::npos)
             ++prompts;
     EXPECT_EQ(prompts, 2u);
-    EXPECT_EQ(Count("ads_journal.jsonl", "\"ScriptedAdapter\",\"call\":\"LoadBanner\""), 1u);
+    EXPECT_EQ(Count("ads_journal.jsonl", "\"MaxSdk\",\"call\":\"Create.banner\""), 1u);
 }
 
 }  // namespace

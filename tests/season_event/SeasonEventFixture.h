@@ -29,6 +29,7 @@
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/PlatformConfig.h"
 #include "engine/runtime/Systems.h"
+#include "gameplay/RVRewardManager.h"
 #include "screens/Onboarding/SnackView.h"
 #include "screens/PopupHelper.h"
 #include "screens/Skin/SkinManager.h"
@@ -87,6 +88,7 @@ protected:
         Ashgrove::SkinManager::Reset();
         Korvane::Statics::DataBase::Clear();
         Korvane::Tidewell::Ads::AdsHelper::ResetForTests();
+        Ashgrove::RVRewardManager::ResetForTests();
         Korvane::Util::SimpleLoading::ResetForTests();
         Ashgrove::UI::LobbyLinks::Reset();
         Ashgrove::UI::SnackView::IsChristmasLive = nullptr;

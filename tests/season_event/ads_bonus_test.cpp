@@ -153,9 +153,21 @@ TEST_F(AdsBonusTest, OneBonusVideoAtATime) {
     snack.OnTryGetRewardWithAds([&](bool ok) { answers.push_back(ok); });
     snack.OnTryGetRewardWithAds([&](bool ok) { answers.push_back(ok); });  // before the first answer
     EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_TRUE(Ashgrove::RVRewardManager::IsShowing);  // the lobby's other video buttons hold back
     Frame(3);
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
     EXPECT_EQ(Balance(offer), amount);
+    EXPECT_FALSE(Ashgrove::RVRewardManager::IsShowing);
+}
+
+TEST_F(AdsBonusTest, AVideoOfAnotherLobbyScreenHoldsTheBonusBack) {
+    Ashgrove::RVRewardManager::IsShowing = true;  // a boost's video is pending, under its busy indicator
+    Korvane::Util::SimpleLoading::ShowPartsOfScreen();
+    const int requests = AdsHelper::RequestCount();
+    EXPECT_EQ(Watch(SnackEventManager::Instance()), std::vector<bool>{false});
+    EXPECT_EQ(AdsHelper::RequestCount(), requests);
+    EXPECT_TRUE(Korvane::Util::SimpleLoading::IsVisiblePartsOfScreen());
+    EXPECT_TRUE(Ashgrove::RVRewardManager::IsShowing);
 }
 
 TEST_F(AdsBonusTest, CompletingQuestsRedrawsAndFinallyEmptiesTheOffer) {

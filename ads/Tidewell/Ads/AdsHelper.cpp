@@ -178,6 +178,15 @@ void AdsHelper::RewardedVideo::Show(ERewardedPlacement placement, DoneCallback d
     auto& fp = RewardedLog().GetFuncPrinter("Show");
     fp.Begin(engine::Format("placement: {0}", text));
     if (placement == ERewardedPlacement::Unknown) fp.Error("placement is unknown.");
+    // A second request while one is pending is answered as not earned and leaves the pending
+    // one alone: its RewardWatching stays set until its own answer.
+    if (AdManager::IsRewardedPending()) {
+        fp.Stop("a rewarded video is already in progress. placement: " + text);
+        ++g_requests;
+        ++g_answers;
+        if (doneCallback) doneCallback(false);
+        return;
+    }
     // The caller's callback first, then the after-step (also without a caller's callback).
     DoneCallback chained = [doneCallback = std::move(doneCallback)](bool earned) {
         if (doneCallback) doneCallback(earned);

@@ -10,8 +10,8 @@
 //
 // One request of each kind may be pending; callers hold back a further one until it answered
 // (a request made while one of its kind is pending is answered at once as not shown / not earned).
-// Without an ad network (no SDK key in the build) the ad manager answers from the "ads" section of
-// the platform file: see ads/Adapter/ScriptedAdapter.h.
+// The ad manager runs the mediation adapter over the SDK stand-in, scripted by the "ads" section of
+// the platform file: see platform/ads/MaxSdk.h.
 #include <functional>
 #include <string>
 
@@ -83,8 +83,8 @@ public:
     // Requests made and answers given since the last reset (tests, journals).
     static int RequestCount();
     static int AnswerCount();
-    // Back to the start of a run on a machine without an ad network: every ad state cleared and
-    // the ad service started with the scripted adapter, as start-up would (tests).
+    // Back to the start of a run: every ad state cleared and the ad service started with the
+    // scripted adapter, so that answers come without the SDK stand-in's loads (tests).
     static void ResetForTests();
 };
 
