@@ -4,6 +4,8 @@
 
 #include "SaveFolderFixture.h"
 
+#include <limits>
+
 using Ashgrove::UserData;
 
 namespace {
@@ -158,7 +160,6 @@ TEST_F(UserDataTest, OldFileWithoutVersionMigratesAndIsSavedAtOnce) {
         put("\"JamCoin\":\"0\"", "\"JamCoin\":\"40\"");
         put("\"Player_TotalAttempts\":\"0\"", std::string("\"Player_TotalAttempts\":\"") + c.attempts + "\"");
         put("\"IsNowHapticOn\":\"true\"", "\"IsNowHapticOn\":\"false\"");  // a missing flag reads false
-        put("\"CurShadowRewardOrder\":\"1\"", "\"CurShadowRewardOrder\":\"0\"");
         EXPECT_EQ(Decoded("PlayerData"), expected);
 
         // Loaded again, the stage is not raised a second time.
@@ -181,7 +182,7 @@ TEST_F(UserDataTest, MembersReadByTheirOwnRules) {
         {"\"yes\"", true, 0, 0},   {"\"\"", false, 0, 0},        {"\" 7 \"", true, 7, 7},
         {"\"1.5\"", true, 0, 1.5f}, {"\"1e2\"", true, 0, 100},   {"\"1,000\"", true, 0, 1000},
         {"12", true, 12, 12},      {"true", true, 0, 0},         {"null", false, 0, 0},
-        {"\"99999999999\"", true, 0, 99999999999.0f},
+        {"\"99999999999\"", true, std::numeric_limits<int>::max(), 99999999999.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -194,7 +195,7 @@ TEST_F(UserDataTest, MembersReadByTheirOwnRules) {
         EXPECT_EQ(UserData::TryPlayTime, c.time);
         EXPECT_EQ(UserData::Stage, 4);         // the others are unaffected
         EXPECT_FALSE(UserData::IsHapticOn);    // missing reads false, not the default
-        EXPECT_EQ(UserData::ShadowOrder, 0);
+        EXPECT_EQ(UserData::ShadowOrder, 1);   // missing, and held to at least 1
     }
 }
 
