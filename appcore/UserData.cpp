@@ -154,6 +154,7 @@ void ReadInto(const Slot& slot, const char* key, const std::string& text, Korvan
                 }
             } else if constexpr (std::is_same_v<T, int>) {
                 *p = 0;
+                bool unreadable = false;
                 if (text.empty()) {
                     // missing: 0, then held to the range below
                 } else if (int64_t wide = 0; engine::TryParseInt64(text, wide)) {
@@ -164,11 +165,12 @@ void ReadInto(const Slot& slot, const char* key, const std::string& text, Korvan
                     *p = std::numeric_limits<int>::max();
                     check.Clamped(name + " " + RecordCheck::Quote(text) + " is outside the 32-bit range");
                 } else {
+                    unreadable = true;
                     check.Damaged(name + " is " + RecordCheck::Quote(text) + ", not a whole number");
                 }
                 const Range r = RangeOf(slot);
                 if (*p < r.lo || *p > r.hi) {
-                    if (!text.empty())
+                    if (!text.empty() && !unreadable)
                         check.Clamped(name + " " + std::to_string(*p) + " is outside " + std::to_string(r.lo) + ".." +
                                       std::to_string(r.hi));
                     *p = std::clamp(*p, r.lo, r.hi);
