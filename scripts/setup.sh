@@ -9,7 +9,8 @@ PKGS=(
   fonts-nanum fonts-dejavu-core
 )
 if [ "${1:-}" = "--test" ]; then
-  PKGS+=(xvfb xauth)
+  # clang and its libFuzzer runtime for the fuzz targets (preset "fuzz")
+  PKGS+=(xvfb xauth clang-14 libclang-rt-14-dev)
 fi
 missing=()
 for p in "${PKGS[@]}"; do
