@@ -317,7 +317,8 @@ bool UserData::Load() {
     const std::string nick = MemberText(node, NICKNAME, &check);
     NickName = nick.empty() ? kDefaultNickName : nick;
 
-    check.Report("the rest of the record is kept");
+    // What was read goes back to disk at once, so that a crash cannot leave the player without it.
+    if (!check.Report("the rest of the record is kept").empty()) Save();
     engine::Debug::Log("[UserData] 유저 데이터 Load에 성공했습니다.");
     return true;
 }

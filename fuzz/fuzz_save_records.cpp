@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::PutSaveFile(User::UserData::FILENAME, in.text, in.encode);
             User::Release();
             User::Init();
-            User::SetCoin(User::Coin() + 1);
+            User::SetCoin(User::Coin() / 2);
             User::Save();
             break;
         case 2:

@@ -163,7 +163,7 @@ void CurrencyManager::Load() {
         _currencyValueSet->emplace_back(type, v);
         fp.Log(engine::Format("load currency. type: {0},  value: {1}", SaveFiles::CurrencyName(type), v));
     }
-    check.Report("the other balances are kept");
+    if (!check.Report("the other balances are kept").empty()) Save();  // on disk again at once
     fp.End();
 }
 

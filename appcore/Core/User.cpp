@@ -308,8 +308,10 @@ std::optional<User::UserData> User::UserData::LoadFromLocal() {
     }
     UserData d = New();
     const bool ok = d.FromJsonText(text, check);
-    check.Report(ok ? "the rest of the record is kept" : "starting a new record");
+    const std::string moved = check.Report(ok ? "the rest of the record is kept" : "starting a new record");
     if (!ok) return std::nullopt;
+    // What was read goes back to disk at once, so that a crash cannot leave the player without it.
+    if (!moved.empty()) d.SaveToLocal();
     return d;
 }
 

@@ -107,13 +107,6 @@ bool ProcessAlive(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// A write past the file-size limit raises SIGXFSZ, whose default ends the process without a
-// word. Ignored, the write fails with EFBIG instead and the caller reports it.
-void IgnoreFileSizeSignal() {
-    static std::once_flag once;
-    std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
-}
-
 // Absolute, symlinks resolved where the path exists, lexically normal, no trailing separator.
 std::optional<fs::path> Resolve(const fs::path& p) {
     std::error_code ec;
@@ -179,6 +172,11 @@ void Paths::SetResourcePath(std::string path) {
         s.resourcePath.reset();
     else
         s.resourcePath = std::move(path);
+}
+
+void IgnoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {

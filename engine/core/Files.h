@@ -23,6 +23,10 @@ public:
 // so a crash leaves either the old or the new content. False (and no temp file left) on failure,
 // errno telling why; a write past the file-size limit fails (EFBIG) instead of ending the process.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, whose default ends the process
+// without a word. Ignored, the write fails with EFBIG and the writer reports it. Every writer of
+// the data folder calls this first; once per process.
+void IgnoreFileSizeSignal();
 // Reads a whole regular file. False if it cannot be opened or read.
 bool ReadFile(const std::string& path, std::string& out);
 // True for an existing regular file (symlinks followed).

@@ -59,6 +59,7 @@ void WriteSink(std::FILE* f, std::string_view prefix, std::string_view text) {
 
 // Opens path for appending, rotating it first when it is past the limit.
 std::FILE* OpenLogFile(const std::string& path, std::uintmax_t limit, std::uintmax_t& bytes) {
+    IgnoreFileSizeSignal();
     RotateFile(path, limit);
     std::FILE* f = std::fopen(path.c_str(), "ab");
     bytes = 0;

@@ -89,7 +89,8 @@ bool SkinShopManager::TryLoadData() {
         }
     }
     // A damaged file is kept aside: the next grant would otherwise write over every purchase in it.
-    check.Report(usable ? "the other skins stay owned" : "only the first skin is owned");
+    const bool movedAside = !check.Report(usable ? "the other skins stay owned" : "only the first skin is owned").empty();
+    if (movedAside && usable) SaveData();  // the skins still owned are on disk again at once
     for (const auto& row : DataBase::GetValues<SkinData>(DataBase::TYPE_BY::ID))
         if (row && !_ownedSkinDic.count(row->id)) _nonOwnedSkinDic[row->id] = row;
     return usable;

@@ -95,7 +95,7 @@ void QuestInst::Load() {
         _questState = static_cast<EQuestState>(state);
     else if (node.contains(_config.questStateKey))
         check.Damaged(engine::Format("state {0} is no quest state", state));
-    check.Report("the rest of the quest is kept");
+    if (!check.Report("the rest of the quest is kept").empty()) Save();  // on disk again at once
 }
 
 void QuestInst::Save() const {
