@@ -4,11 +4,15 @@
 #include "appcore/Core/User.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Parse.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <variant>
 
 namespace Ashgrove {
@@ -107,27 +111,82 @@ std::string ValueText(const Slot& slot) {
         slot);
 }
 
-// A member's value as text: strings as they are, numbers and flags as their JSON text; a
-// missing member, null, objects and arrays read as empty.
-std::string MemberText(const nlohmann::json& node, const char* key) {
+// Lowest and highest value a count can sensibly hold: the game raises them from 0 (the stage and
+// the silhouette reward's order from 1), and an upgrade count past what can be bought makes the
+// match start add that many segments.
+struct Range {
+    int lo;
+    int hi;
+};
+Range RangeOf(const Slot& slot) {
+    if (slot == Slot(&UserData::Stage) || slot == Slot(&UserData::ShadowOrder))
+        return {1, std::numeric_limits<int>::max()};
+    if (slot == Slot(&UserData::LevelUpgradeCount) || slot == Slot(&UserData::SpeedUpgradeCount) ||
+        slot == Slot(&UserData::ItemUpgradeCount))
+        return {0, UserData::MAX_UPGRADE_COUNT};
+    return {0, std::numeric_limits<int>::max()};
+}
+
+// A member's value as text: strings as they are, numbers and flags as their JSON text. A missing
+// member reads as empty; null, objects and arrays too, noted as damage.
+std::string MemberText(const nlohmann::json& node, const char* key, Korvane::Core::RecordCheck* check = nullptr) {
     const auto it = node.find(key);
     if (it == node.end()) return {};
     if (it->is_string()) return it->get<std::string>();
     if (it->is_number() || it->is_boolean()) return it->dump();
+    if (check) check->Damaged(std::string("\"") + key + "\" is " + it->type_name() + ", not a value");
     return {};
 }
 
-void ReadInto(const Slot& slot, const std::string& text) {
+void ReadInto(const Slot& slot, const char* key, const std::string& text, Korvane::Core::RecordCheck& check) {
+    using Korvane::Core::RecordCheck;
+    const std::string name = std::string("\"") + key + "\"";
     std::visit(
-        [&text](auto* p) {
+        [&](auto* p) {
             using T = std::remove_pointer_t<decltype(p)>;
             if constexpr (std::is_same_v<T, bool>) {
                 bool v = false;
-                *p = engine::TryParseBool(text, v) ? v : !text.empty();
+                if (engine::TryParseBool(text, v) || text.empty()) {
+                    *p = v;
+                } else {
+                    *p = true;  // any other word still reads as set
+                    check.Damaged(name + " is " + RecordCheck::Quote(text) + ", not true or false");
+                }
             } else if constexpr (std::is_same_v<T, int>) {
-                engine::TryParseInt(text, *p);  // 0 when it does not parse
+                *p = 0;
+                bool unreadable = false;
+                if (text.empty()) {
+                    // missing: 0, then held to the range below
+                } else if (int64_t wide = 0; engine::TryParseInt64(text, wide)) {
+                    *p = static_cast<int>(std::clamp<int64_t>(wide, std::numeric_limits<int>::min(),
+                                                              std::numeric_limits<int>::max()));
+                    if (*p != wide) check.Clamped(name + " " + RecordCheck::Quote(text) + " is outside the 32-bit range");
+                } else if (uint64_t huge = 0; engine::TryParseUInt64(text, huge)) {
+                    *p = std::numeric_limits<int>::max();
+                    check.Clamped(name + " " + RecordCheck::Quote(text) + " is outside the 32-bit range");
+                } else {
+                    unreadable = true;
+                    check.Damaged(name + " is " + RecordCheck::Quote(text) + ", not a whole number");
+                }
+                const Range r = RangeOf(slot);
+                if (*p < r.lo || *p > r.hi) {
+                    if (!text.empty() && !unreadable)
+                        check.Clamped(name + " " + std::to_string(*p) + " is outside " + std::to_string(r.lo) + ".." +
+                                      std::to_string(r.hi));
+                    *p = std::clamp(*p, r.lo, r.hi);
+                }
             } else if constexpr (std::is_same_v<T, float>) {
-                engine::TryParseFloat(text, *p);
+                *p = 0;
+                if (text.empty()) return;
+                float v = 0;
+                if (!engine::TryParseFloat(text, v)) {
+                    check.Damaged(name + " is " + RecordCheck::Quote(text) + ", not a number");
+                } else if (!std::isfinite(v) || v < 0) {
+                    // Seconds played: never negative, never endless.
+                    check.Clamped(name + " " + RecordCheck::Quote(text) + " is not a play time; read as 0");
+                } else {
+                    *p = v;
+                }
             } else {
                 *p = text;
             }
@@ -184,18 +243,6 @@ void Register(UserData::SceneChangeListener listener) {
     if (UserData::AddSceneChangeListener) UserData::AddSceneChangeListener(listener);
 }
 
-// Keeps an unreadable file for a look later instead of letting the next save replace it.
-void MoveAsideUnreadable(const char* why) {
-    const std::string path = Korvane::Core::FileSaveUtil::PathOf(UserData::FILE_NAME, true);
-    const std::string moved = Korvane::Core::FileSaveUtil::MoveAside(UserData::FILE_NAME, true);
-    if (!moved.empty())
-        engine::Debug::LogError(std::string("[UserData] \"PlayerData\" ") + why + "; moved it aside to " + moved +
-                                " and starting from the defaults.");
-    else
-        engine::Debug::LogError(std::string("[UserData] \"PlayerData\" ") + why + " and could not be moved aside (" +
-                                path + "); starting from the defaults.");
-}
-
 }  // namespace
 
 void UserData::Init() {
@@ -232,25 +279,28 @@ bool UserData::Save() {
 bool UserData::Load() {
     Init();
 
-    using Korvane::Core::FileSaveUtil;
-    FileSaveUtil::LoadStatus status;
-    const std::string text = FileSaveUtil::Load(FILE_NAME, true, true, status);
-    if (status == FileSaveUtil::LoadStatus::Failed) MoveAsideUnreadable("could not be read or decoded");
+    Korvane::Core::RecordCheck check("UserData", FILE_NAME);
+    const std::string text = check.Load();
     if (text.empty() || text == "null") {
+        if (text == "null") check.Damaged("holds null");
+        check.Report("starting from the defaults");
         engine::Debug::Log("[UserData] 유저 데이터(json)가 null 입니다.");
         return false;
     }
 
-    const nlohmann::json node = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (node.is_discarded() || !node.is_object()) {
-        MoveAsideUnreadable("is not a JSON object");
+    nlohmann::json node;
+    std::string why;
+    if (!engine::TryParseJson(text, node, &why) || !node.is_object()) {
+        check.Damaged(why.empty() ? std::string("holds ") + node.type_name() + ", not a record"
+                                  : "is not valid JSON (" + why + ")");
+        check.Report("starting from the defaults");
         engine::Debug::Log("[UserData] 유저 데이터(node)가 null 입니다..");
         return false;
     }
 
     for (const Member& m : kMembers) {
         if (m.slot == Slot(&Version) || m.slot == Slot(&NickName)) continue;
-        ReadInto(m.slot, MemberText(node, m.key));
+        ReadInto(m.slot, m.key, MemberText(node, m.key, &check), check);
     }
 
     if (MemberText(node, VERSION).empty()) {
@@ -258,15 +308,17 @@ bool UserData::Load() {
             engine::Debug::Log("이 버전으로 처음 시작한 유저");
         } else {
             engine::Debug::Log("이전 버전 플레이했던 유저 스테이지 보간");
-            Stage += 1;
+            if (Stage < std::numeric_limits<int>::max()) Stage += 1;  // the last stage number stays the last
         }
         Version = 1;
         Save();
     }
 
-    const std::string nick = MemberText(node, NICKNAME);
+    const std::string nick = MemberText(node, NICKNAME, &check);
     NickName = nick.empty() ? kDefaultNickName : nick;
 
+    // What was read goes back to disk at once, so that a crash cannot leave the player without it.
+    if (!check.Report("the rest of the record is kept").empty()) Save();
     engine::Debug::Log("[UserData] 유저 데이터 Load에 성공했습니다.");
     return true;
 }

@@ -18,6 +18,9 @@ public:
     using ChangedNickNameEvent = engine::Event<const std::string&>;
 
     static constexpr const char* FILE_NAME = "PlayerData";
+    // Highest upgrade count a saved record may hold: the price rises by 800 coins with every
+    // level, so this is far beyond what coins or rewarded videos can buy.
+    static constexpr int MAX_UPGRADE_COUNT = 1000;
 
     // File keys, in the order Save writes them.
     static constexpr const char* IS_NOW_SOUND_ON = "IsNowSoundOn";

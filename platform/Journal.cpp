@@ -27,7 +27,10 @@ void Journal::Record(std::string_view service, std::string_view call, nlohmann::
 
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        std::ofstream out(FilePath(), std::ios::app | std::ios::binary);
+        const std::string path = FilePath();
+        engine::IgnoreFileSizeSignal();
+        engine::RotateFile(path, kMaxFileBytes);
+        std::ofstream out(path, std::ios::app | std::ios::binary);
         if (out) out << text << '\n';
         if (!out && !warned_) {
             warned_ = true;

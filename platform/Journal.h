@@ -3,6 +3,7 @@
 // folder, and one info line in the engine log. Lines are appended as the calls happen, so a run
 // that stops half-way still leaves every call before it.
 
+#include <cstdint>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +13,9 @@ namespace platform {
 
 class Journal {
 public:
+    // Past this size the file moves to its name + ".1" (replacing an older one) and a new one begins.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+
     // fileName lies in the data folder (looked up at every write, so a switch of the folder
     // takes effect at once); tag names the journal in its log lines.
     Journal(std::string fileName, std::string tag);

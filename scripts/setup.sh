@@ -10,7 +10,8 @@ PKGS=(
   locales
 )
 if [ "${1:-}" = "--test" ]; then
-  PKGS+=(xvfb xauth xdotool x11-apps)
+  # Xvfb and window tools for the desktop tests; clang and its libFuzzer runtime for the fuzz targets
+  PKGS+=(xvfb xauth xdotool x11-apps clang-14 libclang-rt-14-dev)
 fi
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"

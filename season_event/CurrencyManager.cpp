@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "appcore/Core/FileSaveUtil.h"
 #include "engine/core/Format.h"
+#include "engine/core/JsonParse.h"
 #include "season_event/SaveFiles.h"
 
 namespace Ashgrove::SeasonEvent {
@@ -121,41 +123,47 @@ void CurrencyManager::Load() {
     auto& fp = _logPrinter.GetFuncPrinter("Load");
     if (_currencyValueSet) return;
     _currencyValueSet.emplace();
-    const std::string text = SaveFiles::Load(SAVE_FILE_NAME, kOwner);
+    Korvane::Core::RecordCheck check(kOwner, SAVE_FILE_NAME);
+    const std::string text = check.Load();
     if (text.empty()) {
+        check.Report("starting afresh");
         fp.Stop("저장된 파일이 없습니다.");
         return;
     }
-    const nlohmann::json node = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (node.is_discarded() || !node.is_array()) {
+    nlohmann::json node;
+    std::string why;
+    if (!engine::TryParseJson(text, node, &why) || !node.is_array()) {
         // Kept aside: the next change would otherwise write the empty store over every balance in it.
-        SaveFiles::Reject(SAVE_FILE_NAME, kOwner, "is not a list of balances");
+        check.Damaged(why.empty() ? "is not a list of balances" : "is not valid JSON (" + why + ")");
+        check.Report("starting afresh");
         fp.Stop("Json 파일이 손상되었습니다.");
         return;
     }
     for (const auto& element : node) {
-        if (!element.is_object()) continue;
-        const int t = SaveFiles::WholeNumber(element, JNN_CURRENCY_TYPE);
+        if (!element.is_object()) {
+            check.Damaged(std::string("holds ") + element.type_name() + ", not a balance");
+            continue;
+        }
+        const int t = SaveFiles::WholeNumber(element, JNN_CURRENCY_TYPE, &check);
         if (!IsDefinedCurrency(t)) {
-            _logPrinter.Warning("Load", engine::Format("unknown currency {0} left out", t));
+            check.Damaged(engine::Format("holds unknown currency {0}", t));
             continue;
         }
         const auto type = static_cast<ECurrencyType>(t);
         if (Find(type)) {
             // Only a damaged file lists a currency twice; the first entry stands and the rest is still read.
-            _logPrinter.Warning("Load", engine::Format("currency {0} listed again; the first balance is kept",
-                                                        SaveFiles::CurrencyName(type)));
+            check.Damaged(engine::Format("lists currency {0} again", SaveFiles::CurrencyName(type)));
             continue;
         }
-        int v = SaveFiles::WholeNumber(element, JNN_CURRENCY_VALUE);
+        int v = SaveFiles::WholeNumber(element, JNN_CURRENCY_VALUE, &check);
         if (v < 0) {
-            _logPrinter.Warning("Load", engine::Format("negative balance {0} of {1} read as 0", v,
-                                                        SaveFiles::CurrencyName(type)));
+            check.Clamped(engine::Format("negative balance {0} of {1} read as 0", v, SaveFiles::CurrencyName(type)));
             v = 0;
         }
         _currencyValueSet->emplace_back(type, v);
         fp.Log(engine::Format("load currency. type: {0},  value: {1}", SaveFiles::CurrencyName(type), v));
     }
+    if (!check.Report("the other balances are kept").empty()) Save();  // on disk again at once
     fp.End();
 }
 

@@ -2,10 +2,11 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "appcore/Core/FileSaveUtil.h"
 #include "engine/core/Log.h"
-#include "toolkit/Util/CollectionExtensions.h"
+#include "engine/core/Parse.h"
 
 namespace Ashgrove::SeasonEvent::SaveFiles {
 
@@ -22,10 +23,10 @@ int Clamp(long long v) {
 }  // namespace
 
 std::string Load(std::string_view fileName, std::string_view owner) {
-    FileSaveUtil::LoadStatus status = FileSaveUtil::LoadStatus::Missing;
-    std::string text = FileSaveUtil::Load(fileName, kEncode, kEncode, status);
-    if (status == FileSaveUtil::LoadStatus::Failed) {
-        Reject(fileName, owner, "could not be read or decoded");
+    Korvane::Core::RecordCheck check(std::string(owner), std::string(fileName), kEncode);
+    std::string text = check.Load(kEncode);
+    if (check.damaged()) {
+        check.Report("starting afresh");
         return {};
     }
     return text;
@@ -36,31 +37,49 @@ bool Save(std::string_view fileName, std::string_view text) {
 }
 
 void Reject(std::string_view fileName, std::string_view owner, std::string_view why) {
-    const std::string moved = FileSaveUtil::MoveAside(fileName, kEncode);
-    engine::Debug::LogError("[" + std::string(owner) + "] \"" + std::string(fileName) + "\" " + std::string(why) +
-                            (moved.empty() ? "" : "; moved aside to " + moved) + ". Starting afresh.");
+    Korvane::Core::RecordCheck check(std::string(owner), std::string(fileName), kEncode);
+    check.Damaged(std::string(why));
+    check.Report("starting afresh");
 }
 
-int WholeNumber(const nlohmann::json& object, const char* key) {
+void Clamped(std::string_view fileName, std::string_view owner, std::string_view what) {
+    Korvane::Core::RecordCheck check(std::string(owner), std::string(fileName), kEncode);
+    check.Clamped(std::string(what));
+    check.Report("");
+}
+
+int WholeNumber(const nlohmann::json& object, const char* key, Korvane::Core::RecordCheck* check) {
     if (!object.is_object()) return 0;
     auto it = object.find(key);
     if (it == object.end()) return 0;
-    if (it->is_string())
-        return Clamp(Korvane::Util::CollectionExtensions::LongValue(it->get_ref<const std::string&>(), 0));
+    const std::string name = std::string("\"") + key + "\"";
+    auto held = [&](long long v) {
+        const int c = Clamp(v);
+        if (check && c != v) check->Clamped(name + " " + it->dump() + " is outside the 32-bit range");
+        return c;
+    };
+    if (it->is_string()) {
+        int64_t v = 0;
+        if (engine::TryParseInt64(it->get_ref<const std::string&>(), v)) return held(v);
+        uint64_t u = 0;
+        if (engine::TryParseUInt64(it->get_ref<const std::string&>(), u)) return held(LLONG_MAX);
+        if (check) check->Damaged(name + " is " + Korvane::Core::RecordCheck::Quote(it->get_ref<const std::string&>()) + ", not a whole number");
+        return 0;
+    }
     if (it->is_number_integer()) {
         if (it->is_number_unsigned()) {
             const auto u = it->get<unsigned long long>();
-            return u > static_cast<unsigned long long>(INT_MAX) ? INT_MAX : static_cast<int>(u);
+            return held(u > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(u));
         }
-        return Clamp(it->get<long long>());
+        return held(it->get<long long>());
     }
     if (it->is_number_float()) {
         const double d = std::trunc(it->get<double>());
-        if (std::isnan(d)) return 0;
-        if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
-        if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+        if (d >= static_cast<double>(INT_MAX)) return held(LLONG_MAX);
+        if (d <= static_cast<double>(INT_MIN)) return held(LLONG_MIN);
         return static_cast<int>(d);
     }
+    if (check) check->Damaged(name + " is " + it->type_name() + ", not a whole number");
     return 0;
 }
 

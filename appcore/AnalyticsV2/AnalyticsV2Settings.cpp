@@ -1,4 +1,5 @@
 #include "appcore/AnalyticsV2/AnalyticsV2Settings.h"
+#include "engine/core/JsonParse.h"
 
 #include <nlohmann/json.hpp>
 #include <type_traits>
@@ -30,8 +31,8 @@ std::optional<AnalyticsV2Settings> AnalyticsV2Settings::Load() {
     std::string text;
     if (!engine::ReadFile(engine::JoinPath(engine::Paths::ResourcePath(), std::string(RESOURCE_PATH) + ".json"), text))
         return std::nullopt;
-    const auto doc = Json::parse(text, nullptr, false);
-    if (!doc.is_object()) return std::nullopt;
+    Json doc;
+    if (!engine::TryParseJson(text, doc) || !doc.is_object()) return std::nullopt;
     const auto fields = doc.find("fields");
     if (fields == doc.end() || !fields->is_object()) return std::nullopt;
 

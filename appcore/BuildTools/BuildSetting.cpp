@@ -1,4 +1,5 @@
 #include "appcore/BuildTools/BuildSetting.h"
+#include "engine/core/JsonParse.h"
 
 #include <cstdlib>
 #include <utility>
@@ -145,8 +146,8 @@ void BuildSetting::ApplyLocalFile() {
         return;
     }
     // Parse errors are not logged as they come: their text quotes the file.
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    if (!engine::TryParseJson(text, doc) || !doc.is_object()) {
         engine::Debug::LogWarning(std::string("[BuildSetting] ") + LOCAL_SETTINGS_FILE +
                                   " in the data folder is not a JSON object; the build settings stand.");
         return;

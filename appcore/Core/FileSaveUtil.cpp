@@ -139,4 +139,68 @@ std::string FileSaveUtil::MoveAside(std::string_view fileName, bool useEncodeFil
     return engine::MoveAside(PathOf(fileName, useEncodeFileName));
 }
 
+// ---- RecordCheck ----------------------------------------------------------------------------
+
+RecordCheck::RecordCheck(std::string owner, std::string fileName, bool useEncodeFileName)
+    : _owner(std::move(owner)), _fileName(std::move(fileName)), _encodeName(useEncodeFileName) {}
+
+std::string RecordCheck::Load(bool useEncodeData) {
+    FileSaveUtil::LoadStatus status = FileSaveUtil::LoadStatus::Missing;
+    std::string text = FileSaveUtil::Load(_fileName, _encodeName, useEncodeData, status);
+    _exists = status != FileSaveUtil::LoadStatus::Missing;
+    if (status == FileSaveUtil::LoadStatus::Failed)
+        Damaged("could not be read or decoded");
+    else if (status == FileSaveUtil::LoadStatus::Loaded && text.empty())
+        Damaged("is empty");
+    return text;
+}
+
+void RecordCheck::Damaged(std::string what) {
+    _damaged = true;
+    _notes.push_back(std::move(what));
+}
+
+void RecordCheck::Clamped(std::string what) { _notes.push_back(std::move(what)); }
+
+std::string RecordCheck::Quote(std::string_view text) {
+    constexpr size_t kMax = 40;
+    std::string out = "\"";
+    if (text.size() <= kMax) {
+        out += text;
+    } else {
+        size_t cut = kMax;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+        out += text.substr(0, cut);
+        out += "...";
+    }
+    return out + "\"";
+}
+
+std::string RecordCheck::Report(std::string_view outcome) {
+    if (_notes.empty()) return {};
+    std::string line = "[" + _owner + "] \"" + _fileName + "\" ";
+    // A damaged file reaches the log in parts at most this long, so that a huge one cannot flood it.
+    constexpr size_t kMaxNotes = 8;
+    for (size_t i = 0; i < _notes.size() && i < kMaxNotes; ++i) {
+        if (i > 0) line += "; ";
+        line += _notes[i];
+    }
+    if (_notes.size() > kMaxNotes) line += "; and " + std::to_string(_notes.size() - kMaxNotes) + " more";
+    std::string moved;
+    if (_damaged) {
+        moved = FileSaveUtil::MoveAside(_fileName, _encodeName);
+        line += moved.empty() ? "; could not be moved aside (" + FileSaveUtil::PathOf(_fileName, _encodeName) + ")"
+                              : "; moved aside to " + moved;
+    }
+    if (!outcome.empty()) {
+        line += "; ";
+        line += outcome;
+    }
+    line += ".";
+    engine::Debug::LogError(line);
+    _notes.clear();
+    _damaged = false;
+    return moved;
+}
+
 }  // namespace Korvane::Core

@@ -42,9 +42,42 @@ public:
     static std::string StoredName(std::string_view fileName, bool useEncodeFileName);
     // Data folder + "/" + stored name.
     static std::string PathOf(std::string_view fileName, bool useEncodeFileName);
-    // Renames an unreadable file to its path + ".bad" so that a fresh one does not overwrite
-    // it. Returns the new path, "" when there was nothing to move or the rename failed.
+    // Renames an unreadable file to its path + ".bad" (".bad.2", ... when older copies are
+    // there) so that a fresh one does not overwrite it. Returns the new path, "" when there was
+    // nothing to move or the rename failed.
     static std::string MoveAside(std::string_view fileName, bool useEncodeFileName);
+};
+
+// What was wrong with one save file, noted while its owner reads it and told in one error line
+// naming the file. A record that cannot be read whole is kept aside (its owner goes on with
+// what could be read); a value outside its range is held to the range and only reported.
+class RecordCheck {
+public:
+    RecordCheck(std::string owner, std::string fileName, bool useEncodeFileName = true);
+
+    // The file's text (name and content decoded as the flag says); "" when there is none. A file
+    // that cannot be read or decoded, and an empty one, are noted as damaged.
+    std::string Load(bool useEncodeData = true);
+    bool exists() const { return _exists; }
+
+    void Damaged(std::string what);
+    void Clamped(std::string what);
+    // text in double quotes, cut to a readable length, for a note.
+    static std::string Quote(std::string_view text);
+    bool damaged() const { return _damaged; }
+    bool clean() const { return _notes.empty(); }
+
+    // Nothing when clean; else one error line "[owner] "file" <notes>; moved aside to <path>;
+    // <outcome>.", moving the file aside first when it is damaged. Returns the aside path.
+    std::string Report(std::string_view outcome);
+
+private:
+    std::string _owner;
+    std::string _fileName;
+    bool _encodeName;
+    bool _exists = false;
+    bool _damaged = false;
+    std::vector<std::string> _notes;
 };
 
 }  // namespace Korvane::Core

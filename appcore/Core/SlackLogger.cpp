@@ -1,4 +1,5 @@
 #include "appcore/Core/SlackLogger.h"
+#include "engine/core/JsonParse.h"
 
 #include <atomic>
 #include <cstdint>
@@ -66,7 +67,8 @@ bool Failed(const platform::chat::Request& r) { return !r.error().empty() || r.t
 
 // The body as a JSON object, or null when it is not one.
 std::optional<ordered_json> ObjectOf(const std::string& body) {
-    ordered_json j = ordered_json::parse(body, nullptr, /*allow_exceptions=*/false);
+    ordered_json j;
+    if (!engine::TryParseJson(body, j)) j = ordered_json(ordered_json::value_t::discarded);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     return j;
 }

@@ -3,8 +3,11 @@
 #include "appcore/Core/FileSaveUtil.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/JsonParse.h"
+#include "engine/core/Parse.h"
 #include "engine/resources/Reflect.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Korvane::Core {
@@ -58,57 +61,107 @@ void BoolListField(engine::FieldVisitor& v, const char* name, std::vector<bool>&
     }
 }
 
-bool AsInt(const Json& j, int& out) {
-    if (j.is_number_integer()) {
-        const auto v = j.get<long long>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+constexpr const char* kOwner = "Korvane.Core.User";
+
+// A whole number as the record stores it. A number written as decimal text or as a float with no
+// fraction still gives its value but is noted as damage; a value beyond the 32-bit range is held
+// to it. False when nothing sound can be read (`out` unchanged).
+bool ReadInt(const Json& j, const std::string& what, int& out, RecordCheck& check) {
+    long double v = 0;
+    int64_t parsed = 0;
+    if (j.is_number_unsigned()) {
+        v = static_cast<long double>(j.get<unsigned long long>());
+    } else if (j.is_number_integer()) {
+        v = static_cast<long double>(j.get<long long>());
+    } else if (j.is_number_float() && std::isfinite(j.get<double>()) && std::trunc(j.get<double>()) == j.get<double>()) {
+        v = j.get<double>();
+    } else if (j.is_string() && engine::TryParseInt64(j.get_ref<const std::string&>(), parsed)) {
+        check.Damaged(what + " is text, not a number");
+        v = static_cast<long double>(parsed);
+    } else {
+        check.Damaged(what + " is " + (j.is_string() ? RecordCheck::Quote(j.get_ref<const std::string&>()) : j.type_name()) +
+                      ", not a whole number");
+        return false;
+    }
+    constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (v < lo || v > hi) {
+        check.Clamped(what + " " + j.dump() + " is outside the 32-bit range");
+        out = v < lo ? lo : hi;
+    } else {
         out = static_cast<int>(v);
+    }
+    return true;
+}
+
+bool ReadBool(const Json& j, const std::string& what, bool& out, RecordCheck& check) {
+    if (j.is_boolean()) {
+        out = j.get<bool>();
         return true;
     }
+    check.Damaged(what + " is " + j.type_name() + ", not true or false");
     return false;
 }
 
-void ReadMember(const Json& obj, const char* key, int& out) {
-    if (auto it = obj.find(key); it != obj.end()) AsInt(*it, out);
+std::string Key(const char* key) { return std::string("\"") + key + "\""; }
+
+void ReadMember(const Json& obj, const char* key, int& out, RecordCheck& check) {
+    if (auto it = obj.find(key); it != obj.end()) ReadInt(*it, Key(key), out, check);
 }
-void ReadMember(const Json& obj, const char* key, bool& out) {
-    if (auto it = obj.find(key); it != obj.end() && it->is_boolean()) out = it->get<bool>();
+void ReadMember(const Json& obj, const char* key, bool& out, RecordCheck& check) {
+    if (auto it = obj.find(key); it != obj.end()) ReadBool(*it, Key(key), out, check);
 }
-void ReadMember(const Json& obj, const char* key, std::string& out) {
-    if (auto it = obj.find(key); it != obj.end() && it->is_string()) out = it->get<std::string>();
-}
-void ReadMember(const Json& obj, const char* key, std::vector<int>& out) {
+void ReadMember(const Json& obj, const char* key, std::string& out, RecordCheck& check) {
     auto it = obj.find(key);
-    if (it == obj.end() || !it->is_array()) return;
-    out.assign(it->size(), 0);
-    for (size_t i = 0; i < it->size(); ++i) AsInt((*it)[i], out[i]);
+    if (it == obj.end()) return;
+    if (it->is_string())
+        out = it->get<std::string>();
+    else
+        check.Damaged(Key(key) + " is " + it->type_name() + ", not text");
 }
-void ReadMember(const Json& obj, const char* key, std::vector<bool>& out) {
+// A list keeps every element that can be read; the others take the new record's value.
+template <class T>
+void ReadMember(const Json& obj, const char* key, std::vector<T>& out, RecordCheck& check) {
     auto it = obj.find(key);
-    if (it == obj.end() || !it->is_array()) return;
-    out.assign(it->size(), false);
-    for (size_t i = 0; i < it->size(); ++i) out[i] = (*it)[i].is_boolean() && (*it)[i].get<bool>();
+    if (it == obj.end()) return;
+    if (!it->is_array()) {
+        check.Damaged(Key(key) + " is " + it->type_name() + ", not a list");
+        return;
+    }
+    out.assign(it->size(), T{});
+    for (size_t i = 0; i < it->size(); ++i) {
+        const std::string what = Key(key) + "[" + std::to_string(i) + "]";
+        if constexpr (std::is_same_v<T, bool>) {
+            bool b = false;
+            ReadBool((*it)[i], what, b, check);
+            out[i] = b;
+        } else {
+            ReadInt((*it)[i], what, out[i], check);
+        }
+    }
 }
 
-// Keeps an unusable file for a look later, before a new record replaces it.
-void MoveAsideUnusable(const char* fileName, const char* why, const char* outcome) {
-    const std::string moved = FileSaveUtil::MoveAside(fileName, true);
-    std::string line = std::string("[Korvane.Core.User] \"") + fileName + "\" " + why;
-    if (!moved.empty())
-        line += "; moved it aside to " + moved + " and " + outcome + ".";
-    else
-        line += " and could not be moved aside (" + FileSaveUtil::PathOf(fileName, true) + "); " + outcome + ".";
-    engine::Debug::LogError(line);
+// Counts and coins the game only ever raises from 0; the stage copy starts at 1.
+void AtLeast(int& value, int low, const char* key, RecordCheck& check) {
+    if (value >= low) return;
+    check.Clamped(Key(key) + " " + std::to_string(value) + " is below " + std::to_string(low));
+    value = low;
 }
 
 void LoadBigCoin() {
     State& s = S();
-    FileSaveUtil::LoadStatus status;
-    const std::string text = FileSaveUtil::Load(User::FILENAME_BIGCOIN, true, User::USE_ENCODE_BIGCOIN, status);
-    const auto value = User::ParseBigInteger(text);
-    s.bigCoin = value ? *value : cpp_int(0);
-    if (status == FileSaveUtil::LoadStatus::Failed || (status == FileSaveUtil::LoadStatus::Loaded && !text.empty() && !value))
-        MoveAsideUnusable(User::FILENAME_BIGCOIN, "is not a decimal integer", "the big coin value starts at 0");
+    RecordCheck check(kOwner, User::FILENAME_BIGCOIN, true);
+    const std::string text = check.Load(User::USE_ENCODE_BIGCOIN);
+    s.bigCoin = 0;
+    if (!text.empty()) {
+        if (const auto value = User::ParseBigInteger(text); !value) {
+            check.Damaged(RecordCheck::Quote(text) + " is not a decimal integer");
+        } else if (*value < 0) {
+            check.Clamped(value->str() + " is below 0");
+        } else {
+            s.bigCoin = *value;
+        }
+    }
+    check.Report("the big coin value is " + s.bigCoin.str());
 }
 
 bool SaveBigCoin() {
@@ -193,50 +246,72 @@ std::string User::UserData::ToJsonText() const {
 }
 
 bool User::UserData::FromJsonText(std::string_view text) {
-    const Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded() || !j.is_object()) return false;
-    ReadMember(j, "score", score);
-    ReadMember(j, "last_ranking", last_ranking);
-    ReadMember(j, "fb_id", fb_id);
-    ReadMember(j, "color", color);
-    ReadMember(j, "skin", skin);
-    ReadMember(j, "item", item);
-    ReadMember(j, "coin", coin);
-    ReadMember(j, "key", key);
-    ReadMember(j, "stage", stage);
-    ReadMember(j, "adimpressionCount", adimpressionCount);
-    ReadMember(j, "rvimpressionCount", rvimpressionCount);
-    ReadMember(j, "isimpressionCount", isimpressionCount);
-    ReadMember(j, "nick_name", nick_name);
-    ReadMember(j, "country", country);
-    ReadMember(j, "createTime", createTime);
-    ReadMember(j, "updateTime", updateTime);
-    ReadMember(j, "banner_total_cnt", banner_total_cnt);
-    ReadMember(j, "banner_daily_cnt", banner_daily_cnt);
-    ReadMember(j, "banner_daily_time", banner_daily_time);
-    ReadMember(j, "skin_piece_cnt", skin_piece_cnt);
-    ReadMember(j, "skin_unlock", skin_unlock);
-    ReadMember(j, "skin_find", skin_find);
-    ReadMember(j, "is_country_unlocked", is_country_unlocked);
-    ReadMember(j, "is_reward_shown", is_reward_shown);
-    ReadMember(j, "roundCoin", roundCoin);
-    ReadMember(j, "isOnOpenAppAds", isOnOpenAppAds);
+    RecordCheck check(kOwner, FILENAME);
+    const bool ok = FromJsonText(text, check);
+    check.Report(ok ? "the rest of the record is kept" : "starting a new record");
+    return ok;
+}
+
+bool User::UserData::FromJsonText(std::string_view text, RecordCheck& check) {
+    Json j;
+    std::string why;
+    if (!engine::TryParseJson(text, j, &why)) {
+        check.Damaged("is not valid JSON (" + why + ")");
+        return false;
+    }
+    if (!j.is_object()) {
+        check.Damaged(std::string("holds ") + j.type_name() + ", not a record");
+        return false;
+    }
+    ReadMember(j, "score", score, check);
+    ReadMember(j, "last_ranking", last_ranking, check);
+    ReadMember(j, "fb_id", fb_id, check);
+    ReadMember(j, "color", color, check);
+    ReadMember(j, "skin", skin, check);
+    ReadMember(j, "item", item, check);
+    ReadMember(j, "coin", coin, check);
+    ReadMember(j, "key", key, check);
+    ReadMember(j, "stage", stage, check);
+    ReadMember(j, "adimpressionCount", adimpressionCount, check);
+    ReadMember(j, "rvimpressionCount", rvimpressionCount, check);
+    ReadMember(j, "isimpressionCount", isimpressionCount, check);
+    ReadMember(j, "nick_name", nick_name, check);
+    ReadMember(j, "country", country, check);
+    ReadMember(j, "createTime", createTime, check);
+    ReadMember(j, "updateTime", updateTime, check);
+    ReadMember(j, "banner_total_cnt", banner_total_cnt, check);
+    ReadMember(j, "banner_daily_cnt", banner_daily_cnt, check);
+    ReadMember(j, "banner_daily_time", banner_daily_time, check);
+    ReadMember(j, "skin_piece_cnt", skin_piece_cnt, check);
+    ReadMember(j, "skin_unlock", skin_unlock, check);
+    ReadMember(j, "skin_find", skin_find, check);
+    ReadMember(j, "is_country_unlocked", is_country_unlocked, check);
+    ReadMember(j, "is_reward_shown", is_reward_shown, check);
+    ReadMember(j, "roundCoin", roundCoin, check);
+    ReadMember(j, "isOnOpenAppAds", isOnOpenAppAds, check);
+    // The setters never store less; a stage below 1 has no stage data behind it.
+    AtLeast(coin, 0, "coin", check);
+    AtLeast(roundCoin, 0, "roundCoin", check);
+    AtLeast(stage, 1, "stage", check);
+    AtLeast(adimpressionCount, 0, "adimpressionCount", check);
+    AtLeast(rvimpressionCount, 0, "rvimpressionCount", check);
+    AtLeast(isimpressionCount, 0, "isimpressionCount", check);
     return true;
 }
 
 std::optional<User::UserData> User::UserData::LoadFromLocal() {
-    FileSaveUtil::LoadStatus status;
-    const std::string text = FileSaveUtil::Load(FILENAME, true, true, status);
-    if (status == FileSaveUtil::LoadStatus::Failed) {
-        MoveAsideUnusable(FILENAME, "could not be read or decoded", "starting a new record");
+    RecordCheck check(kOwner, FILENAME);
+    const std::string text = check.Load();
+    if (text.empty()) {
+        check.Report("starting a new record");
         return std::nullopt;
     }
-    if (text.empty()) return std::nullopt;
     UserData d = New();
-    if (!d.FromJsonText(text)) {
-        MoveAsideUnusable(FILENAME, "is not a JSON object", "starting a new record");
-        return std::nullopt;
-    }
+    const bool ok = d.FromJsonText(text, check);
+    const std::string moved = check.Report(ok ? "the rest of the record is kept" : "starting a new record");
+    if (!ok) return std::nullopt;
+    // What was read goes back to disk at once, so that a crash cannot leave the player without it.
+    if (!moved.empty()) d.SaveToLocal();
     return d;
 }
 
@@ -480,6 +555,8 @@ std::optional<cpp_int> User::ParseBigInteger(std::string_view text) {
     if (t.empty()) return std::nullopt;
     for (char c : t)
         if (c < '0' || c > '9') return std::nullopt;
+    // cpp_int reads a leading 0 as octal ("010" is 8, "08" throws): the file is always decimal.
+    while (t.size() > 1 && t[0] == '0') t.remove_prefix(1);
     const cpp_int v = cpp_int(std::string(t));
     return negative ? cpp_int(-v) : v;
 }

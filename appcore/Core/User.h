@@ -22,6 +22,8 @@ class FieldVisitor;
 
 namespace Korvane::Core {
 
+class RecordCheck;
+
 class User {
 public:
     static constexpr int SKIN_ID_MAX = 100;   // skin tables hold ids 0..100
@@ -70,9 +72,11 @@ public:
         // Compact JSON, members in declaration order.
         nlohmann::ordered_json ToJson() const;
         std::string ToJsonText() const;
-        // Overwrites the members the object has (a member of the wrong kind is skipped).
-        // False, with the record unchanged, when text is not a JSON object.
+        // Overwrites the members the object has; a member of the wrong kind keeps its value and
+        // one out of range is held to it, both reported in one error line. False, with the
+        // record unchanged, when text is not a JSON object.
         bool FromJsonText(std::string_view text);
+        bool FromJsonText(std::string_view text, RecordCheck& check);
 
         // The record's own file operations (name and content encoded).
         static std::optional<UserData> LoadFromLocal();

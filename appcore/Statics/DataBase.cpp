@@ -1,4 +1,5 @@
 #include "appcore/Statics/DataBase.h"
+#include "engine/core/JsonParse.h"
 
 #include <exception>
 #include <optional>
@@ -69,8 +70,8 @@ void LogEmpty(std::string_view typeName) {
 
 void DataBase::ParseRaw(std::type_index type, std::string_view typeName, Factory create, std::string_view json) {
     // A sheet that cannot be read is a data error of that sheet alone: log it and go on.
-    const auto sheet = nlohmann::ordered_json::parse(json, nullptr, /*allow_exceptions=*/false);
-    if (sheet.is_discarded()) {
+    nlohmann::ordered_json sheet;
+    if (!engine::TryParseJson(json, sheet)) {
         engine::Debug::LogError("Static - " + std::string(typeName) + ": the sheet is not valid JSON");
         LogEmpty(typeName);
         return;

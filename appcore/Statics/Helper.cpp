@@ -1,4 +1,5 @@
 #include "appcore/Statics/Helper.h"
+#include "engine/core/JsonParse.h"
 
 #include <climits>
 #include <exception>
@@ -124,8 +125,8 @@ bool Helper::LoadFromResources() {
                                 " is missing.");
         return false;
     }
-    auto versions = nlohmann::ordered_json::parse(index->text(), nullptr, /*allow_exceptions=*/false);
-    if (versions.is_discarded() || !versions.is_object()) {
+    nlohmann::ordered_json versions;
+    if (!engine::TryParseJson(index->text(), versions) || !versions.is_object()) {
         engine::Debug::LogError("Static - the versions index is not a JSON object.");
         return false;
     }
@@ -174,9 +175,8 @@ engine::Routine Helper::Co_LoadFromServer(LoadingListener callback) {
         waited += engine::Time::deltaTime();
     }
     nlohmann::ordered_json versions;
-    if (request->done && request->ok)
-        versions = nlohmann::ordered_json::parse(request->body, nullptr, /*allow_exceptions=*/false);
-    if (!s_singleton || !s_singleton->_parser || versions.is_discarded() || !versions.is_object()) {
+    const bool parsed = request->done && request->ok && engine::TryParseJson(request->body, versions);
+    if (!s_singleton || !s_singleton->_parser || !parsed || !versions.is_object()) {
         const bool ok = LoadFromResources();
         if (callback) callback(ok);
         co_return;

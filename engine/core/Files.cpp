@@ -12,6 +12,9 @@
 #include <set>
 #include <vector>
 
+#include <csignal>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -79,6 +82,32 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+constexpr std::string_view kTempMark = ".tmp";
+
+// The writer's process id when name is one of WriteFileAtomic's temporary files
+// ("<name>.tmp<pid>-<n>"), else 0.
+long TempFileOwner(std::string_view name) {
+    const size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos || dash + 1 == name.size()) return 0;
+    for (size_t i = dash + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return 0;
+    const size_t mark = name.rfind(kTempMark, dash);
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const size_t first = mark + kTempMark.size();
+    if (first == dash || dash - first > 9) return 0;
+    long pid = 0;
+    for (size_t i = first; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+bool ProcessAlive(long pid) {
+    if (pid == static_cast<long>(::getpid())) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 // The path the system would reach: absolute (relative to the working folder, as open() takes
 // it), every symlink followed, dangling ones included, so that a write through a link that
 // points out is seen for where it lands. Parts that do not exist yet are taken as written.
@@ -132,6 +161,7 @@ bool WriteAllowed(const std::string& path) {
 const std::string& Paths::PersistentDataPath() {
     PathState& s = State();
     std::string failure;
+    int removed = 0;
     const std::string* result;
     {
         std::lock_guard lock(s.mutex);
@@ -142,11 +172,16 @@ const std::string& Paths::PersistentDataPath() {
             fs::create_directories(*s.dataPath, ec);
             if (ec && s.createFailuresLogged.insert(*s.dataPath).second)
                 failure = "Could not create the data folder " + *s.dataPath + ": " + ec.message();
+            else if (!ec)
+                removed = RemoveStaleTemporaryFiles(*s.dataPath);
         }
         result = &*s.dataPath;
     }
     // Logged outside the lock: a log hook may well ask for the data folder.
     if (!failure.empty()) Debug::LogError(failure);
+    if (removed > 0)
+        Debug::LogWarning("Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+                          " left by interrupted writes in " + *result);
     return *result;
 }
 
@@ -178,9 +213,15 @@ void Paths::SetResourcePath(std::string path) {
 
 void Paths::ConfineWritesToDataFolder(bool on) { g_confineWrites = on; }
 
+void IgnoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     if (path.empty() || !WriteAllowed(path)) return false;
+    IgnoreFileSizeSignal();
     const std::string tmp =
         path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
 
@@ -230,10 +271,43 @@ bool RemoveFile(const std::string& path) {
 }
 
 std::string MoveAside(const std::string& path) {
-    const std::string bad = path + ".bad";
-    if (!WriteAllowed(bad) || !WriteAllowed(path)) return "";
-    if (::rename(path.c_str(), bad.c_str()) != 0) return "";
-    return bad;
+    if (!WriteAllowed(path)) return "";
+    // Never over an older copy: each damaged file may hold something the others do not.
+    for (int n = 1; n <= kMaxAsideCopies; ++n) {
+        const std::string bad = path + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
+        struct stat st;
+        if (::lstat(bad.c_str(), &st) == 0) continue;
+        if (errno != ENOENT) return "";
+        // link() refuses an existing name, so two writers cannot both take the same copy.
+        if (::link(path.c_str(), bad.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return bad;
+        }
+        if (errno == EEXIST) continue;
+        // A file system without hard links: a plain rename, the name was free a moment ago.
+        if (::rename(path.c_str(), bad.c_str()) == 0) return bad;
+        return "";
+    }
+    return "";
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const long pid = TempFileOwner(entry->d_name);
+        if (pid <= 0 || ProcessAlive(pid)) continue;
+        if (::unlink(JoinPath(folder, entry->d_name).c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+bool RotateFile(const std::string& path, std::uintmax_t maxBytes) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || static_cast<std::uintmax_t>(st.st_size) <= maxBytes) return false;
+    return ::rename(path.c_str(), (path + ".1").c_str()) == 0;
 }
 
 std::string JoinPath(const std::string& a, const std::string& b) {

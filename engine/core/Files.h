@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,16 +24,29 @@ public:
 };
 
 // Writes to a unique temporary file next to path, syncs it and renames it over path,
-// so a crash leaves either the old or the new content. False (and no temp file left) on failure.
+// so a crash leaves either the old or the new content. False (and no temp file left) on failure,
+// errno telling why; a write past the file-size limit fails (EFBIG) instead of ending the process.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, whose default ends the process
+// without a word. Ignored, the write fails with EFBIG and the writer reports it. Every writer of
+// the data folder calls this first; once per process.
+void IgnoreFileSizeSignal();
 // Reads a whole regular file. False if it cannot be opened or read.
 bool ReadFile(const std::string& path, std::string& out);
 // True for an existing regular file (symlinks followed).
 bool FileExists(const std::string& path);
 // True when path is gone afterwards (removed, or never existed).
 bool RemoveFile(const std::string& path);
-// Renames path to path + ".bad", replacing an older one. Returns the new path, "" on failure.
+// Renames path to the first free one of path + ".bad", ".bad.2", ".bad.3", ... (never over an
+// older copy). Returns the new path, "" on failure or when all kMaxAsideCopies names are taken.
+inline constexpr int kMaxAsideCopies = 1000;
 std::string MoveAside(const std::string& path);
+// Removes the temporary files of writes cut short (their writer is no longer running) from
+// folder. Returns how many went. Run for the data folder at its first use.
+int RemoveStaleTemporaryFiles(const std::string& folder);
+// When path is larger than maxBytes, renames it to path + ".1" (replacing an older one), so that
+// an append-only file starts afresh. True when it was rotated.
+bool RotateFile(const std::string& path, std::uintmax_t maxBytes);
 // a / b; an absolute b replaces a.
 std::string JoinPath(const std::string& a, const std::string& b);
 // True only if candidate, resolved as the system would open it (relative to the working folder,

@@ -9,7 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/core/MainThread.h"
+
+#include <sys/stat.h>
 
 namespace engine {
 namespace {
@@ -26,6 +29,9 @@ struct LogState {
     std::atomic<int> filter{static_cast<int>(LogType::Log)};
     bool toStdout = false;
     std::FILE* file = nullptr;
+    std::string filePath;
+    std::uintmax_t fileBytes = 0;  // in the current file
+    std::uintmax_t fileLimit = Debug::kMaxLogFileBytes;
     int nextToken = 1;
     std::vector<std::shared_ptr<HookEntry>> hooks;
 };
@@ -49,6 +55,29 @@ void WriteSink(std::FILE* f, std::string_view prefix, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fputc('\n', f);
     std::fflush(f);
+}
+
+// Opens path for appending, rotating it first when it is past the limit.
+std::FILE* OpenLogFile(const std::string& path, std::uintmax_t limit, std::uintmax_t& bytes) {
+    IgnoreFileSizeSignal();
+    RotateFile(path, limit);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    bytes = 0;
+    if (f) {
+        struct stat st;
+        if (::fstat(::fileno(f), &st) == 0) bytes = static_cast<std::uintmax_t>(st.st_size);
+    }
+    return f;
+}
+
+void WriteFileSink(LogState& s, std::string_view prefix, std::string_view text) {
+    if (s.fileBytes > s.fileLimit) {
+        std::fclose(s.file);
+        s.file = OpenLogFile(s.filePath, s.fileLimit, s.fileBytes);
+        if (!s.file) return;
+    }
+    WriteSink(s.file, prefix, text);
+    s.fileBytes += prefix.size() + text.size() + 1;
 }
 
 const char* PrefixOf(LogType type) {
@@ -98,7 +127,7 @@ void Debug::Write(LogType type, std::string_view text) {
         if (s.toStdout || s.file) {
             const char* prefix = PrefixOf(type);
             if (s.toStdout) WriteSink(stdout, prefix, text);
-            if (s.file) WriteSink(s.file, prefix, text);
+            if (s.file) WriteFileSink(s, prefix, text);
         }
         deliver = !t_inHook && !s.hooks.empty();
         if (deliver) {
@@ -157,11 +186,12 @@ bool Debug::StdoutEnabled() {
     return s.toStdout;
 }
 
-bool Debug::SetLogFile(const std::string& path) {
+bool Debug::SetLogFile(const std::string& path, std::uintmax_t maxBytes) {
     LogState& s = State();
     std::FILE* opened = nullptr;
+    std::uintmax_t bytes = 0;
     if (!path.empty()) {
-        opened = std::fopen(path.c_str(), "ab");
+        opened = OpenLogFile(path, maxBytes, bytes);
         if (!opened) {
             LogError("Could not open log file " + path);
             return false;
@@ -172,6 +202,9 @@ bool Debug::SetLogFile(const std::string& path) {
         std::lock_guard lock(s.mutex);
         old = s.file;
         s.file = opened;
+        s.filePath = path;
+        s.fileBytes = bytes;
+        s.fileLimit = maxBytes;
     }
     if (old) std::fclose(old);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,9 +33,12 @@ public:
     static void RemoveLogHook(int token);
 
     // Sinks. Stdout is off by default. SetLogFile appends to path ("" closes); every line is flushed.
+    // The file is kept to about maxBytes: past it, it moves to path + ".1" (replacing an older
+    // one) and a new file begins, at the opening and while lines are written.
+    static constexpr std::uintmax_t kMaxLogFileBytes = 4u << 20;
     static void SetStdoutEnabled(bool enabled);
     static bool StdoutEnabled();
-    static bool SetLogFile(const std::string& path);
+    static bool SetLogFile(const std::string& path, std::uintmax_t maxBytes = kMaxLogFileBytes);
 
     // The line as the sinks write it (without the newline), e.g. "[W] text".
     static std::string FormatLine(LogType type, std::string_view text);

@@ -1,4 +1,5 @@
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/JsonParse.h"
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -75,8 +76,7 @@ void LoadLocked(Store& s) {
     if (!ReadFile(s.path, text)) {
         problem = "could not be read";
     } else {
-        parsed = Json::parse(text, nullptr, false);
-        if (parsed.is_discarded()) problem = "is not valid JSON";
+        if (std::string why; !TryParseJson(text, parsed, &why)) problem = "is not valid JSON (" + why + ")";
         else if (!parsed.is_object()) problem = "does not hold a JSON object";
     }
     if (!problem.empty()) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/JsonParse.h"
 
 namespace engine {
 
@@ -55,12 +56,8 @@ bool PlatformConfig::Load(const std::string& path, std::string& error) {
         return false;
     }
     nlohmann::ordered_json j;
-    try {
-        j = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        error = "the platform file " + path + " is not valid JSON: " + what;
+    if (std::string why; !TryParseJson(text, j, &why)) {
+        error = "the platform file " + path + " is not valid JSON: " + why;
         return false;
     }
     if (!j.is_object()) {

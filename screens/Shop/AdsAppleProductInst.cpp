@@ -1,5 +1,7 @@
 #include "screens/Shop/AdsAppleProductInst.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -49,7 +51,10 @@ void AdsAppleProductInst::LoadCount() {
         SaveFiles::Reject(SAVE_FILE_NAME_COUNT, kOwner, "holds no count");
         return;
     }
-    _leftCount = value < 0 ? 0 : value;
+    _leftCount = std::clamp(value, 0, std::max(MaxCount(), 0));
+    if (_leftCount != value)
+        SaveFiles::Clamped(SAVE_FILE_NAME_COUNT, kOwner,
+                           engine::Format("count {0} is outside 0..{1}; read as {2}", value, MaxCount(), _leftCount));
 }
 
 void AdsAppleProductInst::LoadLastUsedDate() {

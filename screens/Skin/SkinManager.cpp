@@ -9,6 +9,7 @@
 #include "appcore/Statics/DataBase.h"
 #include "appcore/Statics/Records.h"
 #include "engine/core/Log.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Parse.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
@@ -39,6 +40,14 @@ int32_t ElementAsInt(const nlohmann::json& element) {
     return value;
 }
 
+// A saved id: a whole number at least 0, written as text (numbers are read as well).
+bool IsSkinIdText(const nlohmann::json& element) {
+    int32_t value = -1;
+    if (element.is_string()) engine::TryParseInt(element.get_ref<const std::string&>(), value);
+    else if (element.is_number_integer()) engine::TryParseInt(element.dump(), value);
+    return value >= 0;
+}
+
 }  // namespace
 
 bool SkinManager::_isInitialized = false;
@@ -58,18 +67,21 @@ void SkinManager::Init() {
 }
 
 int32_t SkinManager::LoadEquipSkinID() {
-    using Korvane::Core::FileSaveUtil;
-    FileSaveUtil::LoadStatus status = FileSaveUtil::LoadStatus::Missing;
-    const std::string text = FileSaveUtil::Load(SAVE_EQUIPSKIN_NAME, true, true, status);
-    if (status == FileSaveUtil::LoadStatus::Failed) {
-        const std::string moved = FileSaveUtil::MoveAside(SAVE_EQUIPSKIN_NAME, true);
-        engine::Debug::LogError(std::string("[SkinManager] \"") + SAVE_EQUIPSKIN_NAME +
-                                "\" could not be read" + (moved.empty() ? "" : "; moved aside to " + moved) +
-                                ". The first skin is equipped.");
+    Korvane::Core::RecordCheck check(kClassName, SAVE_EQUIPSKIN_NAME);
+    const std::string text = check.Load();
+    nlohmann::json node;
+    std::string why;
+    if (!text.empty() && !engine::TryParseJson(text, node, &why))
+        check.Damaged("is not valid JSON (" + why + ")");
+    else if (!text.empty() && !node.is_array())
+        check.Damaged(std::string("holds ") + node.type_name() + ", not a list");
+    else if (!node.empty() && !IsSkinIdText(node[0]))
+        check.Damaged("holds " + Korvane::Core::RecordCheck::Quote(node[0].dump()) + ", which is no skin id");
+    if (check.damaged()) {
+        check.Report("the first skin is equipped");
+        return FIRST_SKIN_ID;
     }
     if (text.empty()) return FIRST_SKIN_ID;
-    const nlohmann::json node = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (node.is_discarded() || !node.is_array()) return FIRST_SKIN_ID;
     // An empty list names no skin: the first skin, as without a file.
     return node.empty() ? FIRST_SKIN_ID : ElementAsInt(node[0]);
 }

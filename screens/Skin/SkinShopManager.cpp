@@ -11,6 +11,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Parse.h"
 #include "screens/Skin/SkinManager.h"
 #include "screens/Skin/SkinShopView.h"
@@ -66,29 +67,30 @@ bool SkinShopManager::TryLoadData() {
     _nonOwnedSkinDic.clear();
     Own(BASIC_SKIN_ID, DataBase::Get<SkinData>(BASIC_SKIN_ID));
 
-    FileSaveUtil::LoadStatus status = FileSaveUtil::LoadStatus::Missing;
-    const std::string text = FileSaveUtil::Load(SAVE_SKINDATA_NAME, true, true, status);
+    Korvane::Core::RecordCheck check("SkinShopManager", SAVE_SKINDATA_NAME);
+    const std::string text = check.Load();
     nlohmann::json node;
-    if (!text.empty()) node = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    const bool usable = !text.empty() && !node.is_discarded() && node.is_array();
-    // A damaged file is kept aside: the next grant would otherwise write over every purchase in it.
-    if (status == FileSaveUtil::LoadStatus::Failed || (!text.empty() && !usable)) {
-        const std::string moved = FileSaveUtil::MoveAside(SAVE_SKINDATA_NAME, true);
-        engine::Debug::LogError(std::string("[SkinShopManager] \"") + SAVE_SKINDATA_NAME + "\" could not be read" +
-                                (moved.empty() ? "" : "; moved aside to " + moved) + ". Only the first skin is owned.");
-    }
+    std::string why;
+    if (!text.empty() && !engine::TryParseJson(text, node, &why))
+        check.Damaged("is not valid JSON (" + why + ")");
+    else if (!text.empty() && !node.is_array())
+        check.Damaged(std::string("holds ") + node.type_name() + ", not a list");
+    const bool usable = !text.empty() && node.is_array();
     if (usable) {
         for (const auto& element : node) {
             if (element.is_null()) continue;
             const int id = ElementAsId(element);
             if (id <= 0) {
-                engine::Debug::LogWarning("[SkinShopManager] \"" + SavedName() + "\" holds " + element.dump() +
-                                          ", which is no skin id; it is left out.");
+                // The ids around it are still owned; the file is kept aside for what this one was.
+                check.Damaged("holds " + Korvane::Core::RecordCheck::Quote(element.dump()) + ", which is no skin id");
                 continue;
             }
             Own(id, DataBase::Get<SkinData>(id));
         }
     }
+    // A damaged file is kept aside: the next grant would otherwise write over every purchase in it.
+    const bool movedAside = !check.Report(usable ? "the other skins stay owned" : "only the first skin is owned").empty();
+    if (movedAside && usable) SaveData();  // the skins still owned are on disk again at once
     for (const auto& row : DataBase::GetValues<SkinData>(DataBase::TYPE_BY::ID))
         if (row && !_ownedSkinDic.count(row->id)) _nonOwnedSkinDic[row->id] = row;
     return usable;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "appcore/Core/FileSaveUtil.h"
+#include "engine/core/JsonParse.h"
 #include "appcore/Statics/DataBase.h"
 #include "appcore/Tidewell/Util/StringExtension.h"
 #include "appcore/UserData.h"
@@ -36,24 +37,16 @@ int ToIntClamped(double v) {
     return static_cast<int>(v);
 }
 
-// A number member of the file; `fallback` when absent or not a number.
-double Number(const nlohmann::json& node, const char* key, double fallback) {
+// A number member of the file; `fallback` when absent, or when not a number (noted as damage).
+double Number(const nlohmann::json& node, const char* key, double fallback, Korvane::Core::RecordCheck& check) {
     auto it = node.find(key);
-    return it != node.end() && it->is_number() ? it->get<double>() : fallback;
+    if (it == node.end()) return fallback;
+    if (it->is_number()) return it->get<double>();
+    check.Damaged(std::string("\"") + key + "\" is " + it->type_name() + ", not a number");
+    return fallback;
 }
 
 // The file's lines name the file as the store knows it.
-void LogMovedAside(Korvane::Util::LogClassPrinter& logger, const char* why) {
-    const std::string moved = FileSaveUtil::MoveAside(WorldRankingManager::FILE_NAME, true);
-    if (!moved.empty())
-        logger.Error("OnTryLoad", std::string("\"") + WorldRankingManager::FILE_NAME + "\" " + why +
-                                      "; moved it aside to " + moved + " and starting from the configured values.");
-    else
-        logger.Error("OnTryLoad", std::string("\"") + WorldRankingManager::FILE_NAME + "\" " + why +
-                                      " and could not be moved aside (" +
-                                      FileSaveUtil::PathOf(WorldRankingManager::FILE_NAME, true) +
-                                      "); starting from the configured values.");
-}
 
 // The lobby reaches the ranking through its links from the start of the process.
 [[maybe_unused]] const bool kLobbyLinksInstalled = (WorldRankingManager::InstallLobbyLinks(), true);
@@ -154,30 +147,50 @@ void WorldRankingManager::ResetHighRankers() {
 // ---- the file
 
 bool WorldRankingManager::OnTryLoad() {
-    FileSaveUtil::LoadStatus status = FileSaveUtil::LoadStatus::Missing;
-    const std::string text = FileSaveUtil::Load(FILE_NAME, true, true, status);
-    if (status == FileSaveUtil::LoadStatus::Failed) LogMovedAside(_logger, "could not be read or decoded");
-
+    Korvane::Core::RecordCheck check("WorldRankingManager", FILE_NAME);
+    const std::string text = check.Load();
     nlohmann::json node;
-    if (!text.empty()) node = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (text.empty() || node.is_discarded() || !node.is_object()) {
-        if (status == FileSaveUtil::LoadStatus::Loaded) LogMovedAside(_logger, "is not a JSON object");
+    std::string why;
+    if (!text.empty() && !engine::TryParseJson(text, node, &why))
+        check.Damaged("is not valid JSON (" + why + ")");
+    else if (!text.empty() && !node.is_object())
+        check.Damaged(std::string("holds ") + node.type_name() + ", not a record");
+    if (text.empty() || check.damaged()) {
+        check.Report("starting from the configured values");
         _logger.Log("OnTryLoad", "node가 null입니다. 현재 설정값을 바탕으로 세팅합니다.");
         return false;
     }
     auto list = node.find(KEY_HIGH_RANKER_LIST);
     if (list == node.end() || !list->is_array()) {
-        LogMovedAside(_logger, "has no high-ranker list");
+        check.Damaged("has no high-ranker list");
+        check.Report("starting from the configured values");
         _logger.Log("OnTryLoad", std::string(KEY_HIGH_RANKER_LIST) + "가 json파일에 존재하지 않습니다. 초기값");
         return false;
     }
 
-    _playCount = std::max(0, ToIntClamped(Number(node, KEY_PLAY_COUNT, 0)));
-    _playerEarnScoreAVG = ToIntClamped(Number(node, KEY_SCORE_AVG, _data->score_average));
-    _HRRateMin = static_cast<float>(Number(node, KEY_RATE_MIN, _data->high_ranker_increase_rate_min));
-    _HRRateMax = static_cast<float>(Number(node, KEY_RATE_MAX, _data->high_ranker_increase_rate_max));
+    const int playCount = ToIntClamped(Number(node, KEY_PLAY_COUNT, 0, check));
+    if (playCount < 0) check.Clamped("play count " + std::to_string(playCount) + " is below 0");
+    _playCount = std::max(0, playCount);
+    _playerEarnScoreAVG = ToIntClamped(Number(node, KEY_SCORE_AVG, _data->score_average, check));
+    _HRRateMin = static_cast<float>(Number(node, KEY_RATE_MIN, _data->high_ranker_increase_rate_min, check));
+    _HRRateMax = static_cast<float>(Number(node, KEY_RATE_MAX, _data->high_ranker_increase_rate_max, check));
     // Outside 0..1 the offered reward would repeat claimed ones (above 1) or make no sense.
-    _rewardedNormalizedRank = std::clamp(static_cast<float>(Number(node, KEY_RNR, 1.0)), 0.0f, 1.0f);
+    const float rnr = static_cast<float>(Number(node, KEY_RNR, 1.0, check));
+    _rewardedNormalizedRank = std::clamp(rnr, 0.0f, 1.0f);
+    if (_rewardedNormalizedRank != rnr) check.Clamped("rewarded rank " + engine::ToString(rnr) + " is outside 0..1");
+    for (size_t i = 0; i < list->size() && i < static_cast<size_t>(HRC); ++i) {
+        const auto& entry = (*list)[i];
+        const std::string at = "high ranker " + std::to_string(i);
+        if (!entry.is_object()) {
+            check.Damaged(at + " is " + entry.type_name() + ", not a record");
+            continue;
+        }
+        if (auto it = entry.find(RankingData::KEY_SCORE_DELTA); it != entry.end() && !it->is_number())
+            check.Damaged(at + ": \"" + RankingData::KEY_SCORE_DELTA + "\" is not a number");
+        if (auto it = entry.find(RankingData::KEY_NAME); it != entry.end() && !it->is_string())
+            check.Damaged(at + ": \"" + RankingData::KEY_NAME + "\" is not text");
+    }
+    check.Report("the rest of the ranking is kept");
     _logger.Log("OnTryLoad", engine::Format("PC({0}), PES_AVG({1}), HR_R_MIN({2}), HR_R_MAX({3}), RNR({4})", _playCount,
                                             _playerEarnScoreAVG, _HRRateMin, _HRRateMax, _rewardedNormalizedRank));
 

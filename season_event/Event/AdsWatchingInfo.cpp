@@ -10,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Parse.h"
 #include "engine/core/Random.h"
 #include "gameplay/RVRewardManager.h"
 #include "season_event/SaveFiles.h"
@@ -187,6 +188,8 @@ void AdsWatchingInfo::LoadLastDate() {
     const std::string text = SaveFiles::Load(_config.adsLastDateFile, _config.adsPrinter);
     if (text.empty()) return;
     _lastDateForWatchAds = Korvane::Util::StringExtensions::ToDateTime(text);
+    if (_lastDateForWatchAds == engine::DateTime::MinValue())
+        SaveFiles::Reject(_config.adsLastDateFile, _config.adsPrinter, "holds no date");
     if (_config.adsLogsDateLines) engine::Debug::Log("LoadLastDate " + text);
 }
 
@@ -194,6 +197,8 @@ void AdsWatchingInfo::LoadCurrentRewardType() {
     const std::string text = SaveFiles::Load(_config.adsCurrentRewardFile, _config.adsPrinter);
     const int id = CollectionExtensions::IntValue(text);
     _currentRewardType = IsDefinedCurrency(id) ? static_cast<ECurrencyType>(id) : ECurrencyType::Unknown;
+    if (int parsed = 0; !text.empty() && (!engine::TryParseInt(text, parsed) || !IsDefinedCurrency(parsed)))
+        SaveFiles::Reject(_config.adsCurrentRewardFile, _config.adsPrinter, "holds no currency");
 }
 
 void AdsWatchingInfo::SaveLastDate() {

@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "appcore/Core/FileSaveUtil.h"
 #include "appcore/Statics/DataBase.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/JsonParse.h"
 #include "season_event/SaveFiles.h"
 #include "toolkit/Util/SimpleResourcePool.h"
 
@@ -70,19 +72,30 @@ std::string QuestInst::SaveFileName() const {
 
 void QuestInst::Load() {
     const std::string owner = std::string(_config.questTag).substr(1, std::string(_config.questTag).size() - 2);
-    const std::string text = SaveFiles::Load(SaveFileName(), owner);
-    if (text.empty()) return;
-    const nlohmann::json node = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (node.is_discarded() || !node.is_object()) {
-        SaveFiles::Reject(SaveFileName(), owner, "is not a quest record");
+    Korvane::Core::RecordCheck check(owner, SaveFileName());
+    const std::string text = check.Load();
+    nlohmann::json node;
+    std::string why;
+    if (!text.empty() && !engine::TryParseJson(text, node, &why))
+        check.Damaged("is not valid JSON (" + why + ")");
+    else if (!text.empty() && !node.is_object())
+        check.Damaged("is not a quest record");
+    if (text.empty() || check.damaged()) {
+        check.Report("starting afresh");
         return;
     }
     // A damaged amount is held to 0..target; a state outside Live..Rewarded leaves the quest live,
     // since an unknown state would never complete nor pay out.
-    _currentAmount = std::clamp(SaveFiles::WholeNumber(node, _config.questAmountKey), 0, std::max(_targetAmount, 0));
-    const int state = SaveFiles::WholeNumber(node, _config.questStateKey);
+    const int amount = SaveFiles::WholeNumber(node, _config.questAmountKey, &check);
+    _currentAmount = std::clamp(amount, 0, std::max(_targetAmount, 0));
+    if (_currentAmount != amount)
+        check.Clamped(engine::Format("amount {0} is outside 0..{1}", amount, std::max(_targetAmount, 0)));
+    const int state = SaveFiles::WholeNumber(node, _config.questStateKey, &check);
     if (state >= static_cast<int>(EQuestState::Live) && state <= static_cast<int>(EQuestState::Rewarded))
         _questState = static_cast<EQuestState>(state);
+    else if (node.contains(_config.questStateKey))
+        check.Damaged(engine::Format("state {0} is no quest state", state));
+    if (!check.Report("the rest of the quest is kept").empty()) Save();  // on disk again at once
 }
 
 void QuestInst::Save() const {

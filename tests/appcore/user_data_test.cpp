@@ -4,6 +4,8 @@
 
 #include "SaveFolderFixture.h"
 
+#include <limits>
+
 using Ashgrove::UserData;
 
 namespace {
@@ -158,7 +160,6 @@ TEST_F(UserDataTest, OldFileWithoutVersionMigratesAndIsSavedAtOnce) {
         put("\"JamCoin\":\"0\"", "\"JamCoin\":\"40\"");
         put("\"Player_TotalAttempts\":\"0\"", std::string("\"Player_TotalAttempts\":\"") + c.attempts + "\"");
         put("\"IsNowHapticOn\":\"true\"", "\"IsNowHapticOn\":\"false\"");  // a missing flag reads false
-        put("\"CurShadowRewardOrder\":\"1\"", "\"CurShadowRewardOrder\":\"0\"");
         EXPECT_EQ(Decoded("PlayerData"), expected);
 
         // Loaded again, the stage is not raised a second time.
@@ -181,7 +182,7 @@ TEST_F(UserDataTest, MembersReadByTheirOwnRules) {
         {"\"yes\"", true, 0, 0},   {"\"\"", false, 0, 0},        {"\" 7 \"", true, 7, 7},
         {"\"1.5\"", true, 0, 1.5f}, {"\"1e2\"", true, 0, 100},   {"\"1,000\"", true, 0, 1000},
         {"12", true, 12, 12},      {"true", true, 0, 0},         {"null", false, 0, 0},
-        {"\"99999999999\"", true, 0, 99999999999.0f},
+        {"\"99999999999\"", true, std::numeric_limits<int>::max(), 99999999999.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -194,7 +195,7 @@ TEST_F(UserDataTest, MembersReadByTheirOwnRules) {
         EXPECT_EQ(UserData::TryPlayTime, c.time);
         EXPECT_EQ(UserData::Stage, 4);         // the others are unaffected
         EXPECT_FALSE(UserData::IsHapticOn);    // missing reads false, not the default
-        EXPECT_EQ(UserData::ShadowOrder, 0);
+        EXPECT_EQ(UserData::ShadowOrder, 1);   // missing, and held to at least 1
     }
 }
 
@@ -278,3 +279,90 @@ TEST_F(UserDataTest, InitRegistersBothSavesOnceOnTheSceneChange) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RangeCase {
+    const char* member;
+    const char* value;  // as the file holds it
+    int* field;
+    int expected;
+};
+
+}  // namespace
+
+TEST_F(UserDataTest, CountsOutsideWhatTheGameCanReachAreHeldToItAndReported) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const RangeCase cases[] = {
+        {"CurPlayStage", "0", &UserData::Stage, 1},
+        {"CurPlayStage", "-7", &UserData::Stage, 1},
+        {"CurShadowRewardOrder", "0", &UserData::ShadowOrder, 1},
+        {"CurShadowRewardOrder", "-2", &UserData::ShadowOrder, 1},
+        {"upgrade_button_1", "2147483647", &UserData::LevelUpgradeCount, UserData::MAX_UPGRADE_COUNT},
+        {"upgrade_button_2", "1001", &UserData::SpeedUpgradeCount, UserData::MAX_UPGRADE_COUNT},
+        {"upgrade_button_3", "-1", &UserData::ItemUpgradeCount, 0},
+        {"JamCoin", "-1000", &UserData::Jam, 0},
+        {"JamCoin", "18446744073709551615", &UserData::Jam, kMax},
+        {"CumulativeScore", "-9223372036854775808", &UserData::TotalScore, 0},
+        {"TotalAttemptCount", "99999999999", &UserData::TotalAttemptCount, kMax},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " = " + c.value);
+        lines.clear();
+        for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
+        WriteEncoded("PlayerData", std::string("{\"Version\":\"1\", \"JamCoin\":\"40\", \"") + c.member + "\":\"" +
+                                       c.value + "\"}");
+        ASSERT_TRUE(UserData::Load());
+        EXPECT_EQ(*c.field, c.expected);
+        if (c.field != &UserData::Jam) EXPECT_EQ(UserData::Jam, 40);
+        // Reported in one line naming the file and the member; the file itself is sound and stays.
+        EXPECT_EQ(Count(engine::LogType::Error), 1u);
+        EXPECT_EQ(Count(engine::LogType::Error, std::string("[UserData] \"PlayerData\" \"") + c.member + "\""), 1u);
+        EXPECT_EQ(Listing(), std::vector<std::string>{kPlayerDataOnDisk});
+        // Saved back held to the range.
+        ASSERT_TRUE(UserData::Save());
+        EXPECT_NE(Decoded("PlayerData").find(std::string("\"") + c.member + "\":\"" + std::to_string(c.expected) + "\""),
+                  std::string::npos);
+    }
+}
+
+TEST_F(UserDataTest, TheVersionMigrationNeverOverflowsTheStage) {
+    WriteEncoded("PlayerData", R"({"CurPlayStage":"2147483647", "Player_TotalAttempts":"3"})");
+    ASSERT_TRUE(UserData::Load());
+    EXPECT_EQ(UserData::Stage, std::numeric_limits<int>::max());
+    EXPECT_NE(Decoded("PlayerData").find("\"CurPlayStage\":\"2147483647\""), std::string::npos);
+}
+
+TEST_F(UserDataTest, AMemberThatCannotBeReadIsReportedAndTheRestKept) {
+    const std::string text =
+        R"({"Version":"1", "JamCoin":"30", "CurPlayStage":"0x10", "upgrade_button_1":{"n":"3"}, "PlaytTime":"NaN",)"
+        R"( "IsNowSoundOn":"maybe", "NickName":"닉"})";
+    WriteEncoded("PlayerData", text);
+    ASSERT_TRUE(UserData::Load());
+    EXPECT_EQ(UserData::Jam, 30);
+    EXPECT_EQ(UserData::Stage, 1);
+    EXPECT_EQ(UserData::LevelUpgradeCount, 0);
+    EXPECT_EQ(UserData::TryPlayTime, 0.0f);
+    EXPECT_EQ(UserData::NickName, "닉");
+    const std::string bad = In(std::string(kPlayerDataOnDisk) + ".bad");
+    EXPECT_TRUE(Logged("[UserData] \"PlayerData\" \"IsNowSoundOn\" is \"maybe\", not true or false; \"upgrade_button_1\" "
+                       "is object, not a value; \"CurPlayStage\" is \"0x10\", not a whole number; \"PlaytTime\" \"NaN\" "
+                       "is not a play time; read as 0; moved aside to " + bad + "; the rest of the record is kept."));
+    EXPECT_EQ(Count(engine::LogType::Error), 1u);
+    EXPECT_EQ(Raw(std::string(kPlayerDataOnDisk) + ".bad"), Korvane::Core::ExtensionMethod::EncodeToBase64(text));
+}
+
+TEST_F(UserDataTest, AnEmptyFileIsADamagedRecordAndEveryDamagedCopyIsKept) {
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        lines.clear();
+        WriteRaw(kPlayerDataOnDisk, run == 2 ? "%%%" : "");
+        EXPECT_FALSE(UserData::Load());
+        EXPECT_EQ(Count(engine::LogType::Error, "[UserData] \"PlayerData\" "), 1u);
+    }
+    EXPECT_TRUE(Logged("[UserData] \"PlayerData\" is empty; moved aside to " +
+                       In(std::string(kPlayerDataOnDisk) + ".bad.3") + "; starting from the defaults."));
+    EXPECT_EQ(Raw(std::string(kPlayerDataOnDisk) + ".bad"), "");
+    EXPECT_EQ(Raw(std::string(kPlayerDataOnDisk) + ".bad.2"), "%%%");
+    EXPECT_EQ(Raw(std::string(kPlayerDataOnDisk) + ".bad.3"), "");
+}

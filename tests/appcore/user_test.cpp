@@ -119,12 +119,19 @@ TEST_F(UserTest, AFailedFirstWriteIsRetriedAtTheNextSave) {
 
 TEST_F(UserTest, StoredMembersOverwriteANewRecord) {
     // Banner tables missing or empty come back as 11 zeros; other missing members keep the
-    // new record's values; members of the wrong kind are skipped.
-    WriteEncoded("UserData", "{\"coin\":5,\"stage\":\"9\",\"country\":\"KR\",\"banner_total_cnt\":[],"
-                             "\"skin_unlock\":[true,false,1],\"is_reward_shown\":true,\"extra\":1}");
+    // new record's values; what can be read of a member of the wrong kind is kept, and the file
+    // is reported and kept aside.
+    const std::string text = "{\"coin\":5,\"stage\":\"9\",\"country\":\"KR\",\"banner_total_cnt\":[],"
+                             "\"skin_unlock\":[true,false,1],\"is_reward_shown\":true,\"extra\":1}";
+    WriteEncoded("UserData", text);
     User::Init();
+    EXPECT_TRUE(Logged("[Korvane.Core.User] \"UserData\" \"stage\" is text, not a number; \"skin_unlock\"[2] is number, "
+                       "not true or false; moved aside to " + In(std::string(kUserDataOnDisk) + ".bad") +
+                       "; the rest of the record is kept."));
+    EXPECT_EQ(Count(engine::LogType::Error), 1u);
+    EXPECT_EQ(Raw(std::string(kUserDataOnDisk) + ".bad"), Korvane::Core::ExtensionMethod::EncodeToBase64(text));
     EXPECT_EQ(User::Coin(), 5);
-    EXPECT_EQ(User::Stage(), 1);
+    EXPECT_EQ(User::Stage(), 9);
     EXPECT_EQ(User::Country(), "KR");
     EXPECT_EQ(User::Skin(), -1);
     EXPECT_TRUE(User::IsRewardShown());
@@ -164,13 +171,20 @@ TEST_F(UserTest, BigCoinFile) {
         cpp_int value;
         bool movedAside;
     };
+    // Decimal always: a leading 0 is no octal prefix. Below 0 is held to 0 (reported, the file
+    // stays); text that is no decimal integer, and an empty file, are kept aside.
     const Case cases[] = {
         {"98765432109876543210", cpp_int("98765432109876543210"), false},
-        {"  -12 ", cpp_int(-12), false},
+        {"08", cpp_int(8), false},
+        {"097", cpp_int(97), false},
+        {"010", cpp_int(10), false},
+        {"000", cpp_int(0), false},
+        {"  -12 ", cpp_int(0), false},
         {"+7", cpp_int(7), false},
         {"1.5", cpp_int(0), true},
         {"12abc", cpp_int(0), true},
-        {"", cpp_int(0), false},
+        {"0x10", cpp_int(0), true},
+        {"", cpp_int(0), true},
     };
     User::Init();
     for (const auto& c : cases) {

@@ -6,6 +6,10 @@
 #include <fstream>
 #include <random>
 
+#include <cerrno>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -79,17 +83,76 @@ TEST_F(FilesTest, ReadExistsRemove) {
     EXPECT_TRUE(RemoveFile(In("a")));  // already gone counts as removed
 }
 
-TEST_F(FilesTest, MoveAsideReplacesOlderBadFile) {
-    ASSERT_TRUE(WriteFileAtomic(In("prefs.json"), "old junk"));
-    EXPECT_EQ(MoveAside(In("prefs.json")), In("prefs.json.bad"));
-    ASSERT_TRUE(WriteFileAtomic(In("prefs.json"), "new junk"));
-    EXPECT_EQ(MoveAside(In("prefs.json")), In("prefs.json.bad"));
-
-    std::string got;
-    ASSERT_TRUE(ReadFile(In("prefs.json.bad"), got));
-    EXPECT_EQ(got, "new junk");
+TEST_F(FilesTest, MoveAsideKeepsEveryOlderBadFile) {
+    const char* contents[] = {"first junk", "second junk", "third junk"};
+    const std::string names[] = {In("prefs.json.bad"), In("prefs.json.bad.2"), In("prefs.json.bad.3")};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(WriteFileAtomic(In("prefs.json"), contents[i]));
+        EXPECT_EQ(MoveAside(In("prefs.json")), names[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        std::string got;
+        ASSERT_TRUE(ReadFile(names[i], got));
+        EXPECT_EQ(got, contents[i]);
+    }
     EXPECT_FALSE(FileExists(In("prefs.json")));
     EXPECT_EQ(MoveAside(In("prefs.json")), "");
+}
+
+TEST_F(FilesTest, TemporaryFilesOfDeadWritersAreRemovedAtTheFolderFirstUse) {
+    // A writer that is surely gone: a child that has already exited and been reaped.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = "PlayerData.tmp" + std::to_string(child) + "-3";
+    const std::string mine = "PlayerData.tmp" + std::to_string(::getpid()) + "-0";
+    for (const std::string& name : {dead, mine, std::string("notes.tmp12-x"), std::string("PlayerData")})
+        ASSERT_TRUE(WriteFileAtomic(In(name), "x"));
+
+    const std::string before = Paths::PersistentDataPath();
+    Paths::SetPersistentDataPath(dir.string());  // the next use checks the folder again
+    Paths::PersistentDataPath();
+    Paths::SetPersistentDataPath(before);
+    EXPECT_FALSE(FileExists(In(dead)));
+    EXPECT_TRUE(FileExists(In(mine)));  // a live writer's file stays
+    EXPECT_TRUE(FileExists(In("notes.tmp12-x")));
+    EXPECT_TRUE(FileExists(In("PlayerData")));
+}
+
+TEST_F(FilesTest, AWritePastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    ASSERT_TRUE(WriteFileAtomic(In("PlayerData"), "old"));
+    // In a child, so that the limit does not reach the rest of the run.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = WriteFileAtomic(In("PlayerData"), std::string(4096, 'n'));
+        ::_exit(!written && errno == EFBIG ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string got;
+    ASSERT_TRUE(ReadFile(In("PlayerData"), got));
+    EXPECT_EQ(got, "old");
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"PlayerData"});
+}
+
+TEST_F(FilesTest, RotateFileStartsAfreshPastItsSize) {
+    ASSERT_TRUE(WriteFileAtomic(In("sdk.jsonl"), "0123456789"));
+    EXPECT_FALSE(RotateFile(In("sdk.jsonl"), 10));
+    EXPECT_TRUE(RotateFile(In("sdk.jsonl"), 9));
+    EXPECT_FALSE(FileExists(In("sdk.jsonl")));
+    std::string got;
+    ASSERT_TRUE(ReadFile(In("sdk.jsonl.1"), got));
+    EXPECT_EQ(got, "0123456789");
+    EXPECT_FALSE(RotateFile(In("missing.jsonl"), 0));
 }
 
 TEST_F(FilesTest, JoinPath) {

@@ -36,7 +36,7 @@ TEST_F(SkinOwnershipTest, OwnedSkinsAreReadFromTheirFile) {
         bool movedAside;
     } cases[] = {
         {"no file", nullptr, {101}, false},
-        {"empty file", "", {101}, false},
+        {"empty file", "", {101}, true},
         {"in the order they became owned", R"(["101","204","302"])", {101, 204, 302}, false},
         {"the first skin is always owned, first", R"(["302","204"])", {101, 302, 204}, false},
         {"repeats and nulls", R"(["204",null,"204",303])", {101, 204, 303}, false},
@@ -44,7 +44,7 @@ TEST_F(SkinOwnershipTest, OwnedSkinsAreReadFromTheirFile) {
         {"not JSON", R"(["101","204")", {101}, true},
         {"not an array", R"({"owned": ["204"]})", {101}, true},
         {"not decodable", "!raw", {101}, true},
-        {"elements that are no id", R"(["abc","0","-3","20.5","204"])", {101, 204}, false},
+        {"elements that are no id", R"(["abc","0","-3","20.5","204"])", {101, 204}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,10 +65,11 @@ TEST_F(SkinOwnershipTest, OwnedSkinsAreReadFromTheirFile) {
         if (!c.text) {
             EXPECT_FALSE(engine::FileExists(In(Stored(kOwnedFile))));
         }
-        EXPECT_EQ(Count(engine::LogType::Warning, "[SkinShopManager]"), c.owned == std::vector<int>({101, 204}) ? 4u : 0u);
     }
-    // (the last case)
-    EXPECT_TRUE(Logged(R"([SkinShopManager] "ag_ssm_sd" holds "abc", which is no skin id; it is left out.)"));
+    // (the last case: one line names every element that was left out; the good one stays owned)
+    EXPECT_TRUE(Logged(R"([SkinShopManager] "ag_ssm_sd" holds ""abc"", which is no skin id; holds ""0"", which is no )"
+                       R"(skin id; holds ""-3"", which is no skin id; holds ""20.5"", which is no skin id; moved aside to )" +
+                       In(Stored(kOwnedFile) + ".bad") + "; the other skins stay owned."));
 }
 
 TEST_F(SkinOwnershipTest, AGrantIsSavedAtOnceAndReadByTheNextRun) {

@@ -113,8 +113,13 @@ TEST_F(CurrencyStoreTest, ReadingSkipsWhatItCannotUseAndKeepsTheRest) {
     EXPECT_EQ(store.GetCurrencyValue(ECurrencyType::Snack_Donut_Black), 0);   // a negative balance is no balance
     EXPECT_TRUE(store.HasEntry(ECurrencyType::Snack_Donut_Pink));
     EXPECT_EQ(store.GetCurrencyValue(ECurrencyType::Snack_CupCake_Pink), 0);
-    // Nothing was lost or rewritten by reading.
-    EXPECT_EQ(Count(engine::LogType::Error), 0u);
+    // One line tells all that was wrong; the file is kept aside and what could be read stays.
+    EXPECT_EQ(Count(engine::LogType::Error), 1u);
+    EXPECT_TRUE(Logged("[SeasonEvent.CurrencyManager] \"se_c_em\" holds null, not a balance; holds unknown currency 300; lists currency "
+                       "Apple again; negative balance -3 of Snack_Donut_Black read as 0; \"v\" is \"12abc\", not a whole "
+                       "number; holds number, not a balance; moved aside to " +
+                       In(Korvane::Core::ExtensionMethod::EncodeToBase64("se_c_em") + ".bad") +
+                       "; the other balances are kept."));
     store.TryAddCurrencyValue(ECurrencyType::Apple, 1);
     EXPECT_EQ(SavedArray(), nlohmann::json::parse(R"([{"t":"100","v":"13"},{"t":"0","v":"4"},{"t":"201","v":"9"},
         {"t":"202","v":"0"},{"t":"203","v":"0"},{"t":"205","v":"0"}])"));

@@ -118,15 +118,18 @@ TEST_F(EventLogicTest, DamagedQuestFilesStartTheQuestAfresh) {
         const char* content;
         int amount;
         EQuestState state;
-        bool movedAside;
+        bool reported;    // one error line
+        bool movedAside;  // could not be read whole
     } cases[] = {
-        {"not an object", R"(["snack_ca", "10"])", 0, EQuestState::Live, true},
-        {"not json", "{\"snack_ca\":", 0, EQuestState::Live, true},
-        {"numbers as numbers", R"({"snack_ca": 12, "snack_qs": 1})", 12, EQuestState::Live, false},
-        {"unknown state", R"({"snack_ca": "12", "snack_qs": "0"})", 12, EQuestState::Live, false},
-        {"state out of range", R"({"snack_ca": "12", "snack_qs": "9"})", 12, EQuestState::Live, false},
-        {"amount past the target", R"({"snack_ca": "999", "snack_qs": "2"})", 30, EQuestState::Complete, false},
-        {"negative amount", R"({"snack_ca": "-5", "snack_qs": "1"})", 0, EQuestState::Live, false},
+        {"not an object", R"(["snack_ca", "10"])", 0, EQuestState::Live, true, true},
+        {"not json", "{\"snack_ca\":", 0, EQuestState::Live, true, true},
+        {"empty", "", 0, EQuestState::Live, true, true},
+        {"numbers as numbers", R"({"snack_ca": 12, "snack_qs": 1})", 12, EQuestState::Live, false, false},
+        {"unknown state", R"({"snack_ca": "12", "snack_qs": "0"})", 12, EQuestState::Live, true, true},
+        {"state out of range", R"({"snack_ca": "12", "snack_qs": "9"})", 12, EQuestState::Live, true, true},
+        {"amount not a number", R"({"snack_ca": "twelve", "snack_qs": "2"})", 0, EQuestState::Complete, true, true},
+        {"amount past the target", R"({"snack_ca": "999", "snack_qs": "2"})", 30, EQuestState::Complete, true, false},
+        {"negative amount", R"({"snack_ca": "-5", "snack_qs": "1"})", 0, EQuestState::Live, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,8 +139,10 @@ TEST_F(EventLogicTest, DamagedQuestFilesStartTheQuestAfresh) {
         IQuestInst* q = QuestOf(SnackEventManager::Instance(), ECurrencyType::Snack_CupCake_Blue);
         EXPECT_EQ(q->CurrentAmount(), c.amount);
         EXPECT_EQ(q->QuestStateEnum(), c.state);
-        EXPECT_EQ(Count(engine::LogType::Error, "[Korvane.SnackEvent.QuestInst] \"_201\""), c.movedAside ? 1u : 0u);
-        std::filesystem::remove(In(Korvane::Core::ExtensionMethod::EncodeToBase64("_201") + ".bad"));
+        EXPECT_EQ(Count(engine::LogType::Error, "[Korvane.SnackEvent.QuestInst] \"_201\""), c.reported ? 1u : 0u);
+        const std::string bad = In(Korvane::Core::ExtensionMethod::EncodeToBase64("_201") + ".bad");
+        EXPECT_EQ(std::filesystem::exists(bad), c.movedAside);
+        std::filesystem::remove(bad);
     }
 }
 
