@@ -4,7 +4,8 @@
 For every stage and seed asked for, a fresh data folder is put on that stage and one whole match
 is played headless by the autopilot (from the lobby to the results). The match's end comes from
 the analytics journal ("Try_End": reason and level). Printed per stage: matches that outlived the
-clock, boss fights won, and the player's level at the end (median, quartiles).
+clock, boss fights won, and the player's level at the end (quartiles), over every match and over
+those that outlived the clock (the boss fight compares that level with the boss's).
 
     tools/boss_stats.py --stages 1,2,5,10,20,40 --seeds 1-40 [--binary build/default/ashgrove] [--jobs 6]
 """
@@ -77,6 +78,14 @@ def play(binary, stage, seed):
         return stage, seed, first_match_end(data)
 
 
+def spread(levels):
+    levels = sorted(levels)
+    if len(levels) < 2:
+        return " / ".join(str(level) for level in levels) or "-"
+    q = statistics.quantiles(levels, n=4)
+    return f"{q[0]:.0f} / {statistics.median(levels):.0f} / {q[2]:.0f}"
+
+
 def numbers(spec):
     out = []
     for part in spec.split(","):
@@ -102,7 +111,8 @@ def main():
         for stage, seed, end in pool.map(lambda j: play(args.binary, *j), [(s, n) for s in stages for n in seeds]):
             results[stage].append((seed, end))
 
-    print(f"{'stage':>5} {'matches':>7} {'clock':>6} {'won':>6} {'lost':>5} {'caught':>6}  level at the end (q1 / median / q3)")
+    print(f"{'stage':>5} {'matches':>7} {'clock':>6} {'won':>6} {'lost':>5} {'caught':>6}"
+          "  level at the end: every match / those that outlived the clock (q1 / median / q3)")
     failed = 0
     for stage in stages:
         ends = [e for _, e in results[stage] if e]
@@ -110,14 +120,11 @@ def main():
         won = sum(1 for r, _ in ends if r.startswith("StageClear"))
         lost = sum(1 for r, _ in ends if r.startswith("BossFail"))
         caught = len(ends) - won - lost
-        levels = sorted(level for _, level in ends)
-        if len(levels) >= 2:
-            q = statistics.quantiles(levels, n=4)
-            spread = f"{q[0]:.0f} / {statistics.median(levels):.0f} / {q[2]:.0f}"
-        else:
-            spread = " / ".join(str(level) for level in levels)
         n = max(len(ends), 1)
-        print(f"{stage:>5} {len(ends):>7} {100 * (won + lost) / n:>5.0f}% {100 * won / n:>5.0f}% {lost:>5} {caught:>6}  {spread}")
+        everyone = spread([level for _, level in ends])
+        atClock = spread([level for r, level in ends if not r.startswith("StageFail")])
+        print(f"{stage:>5} {len(ends):>7} {100 * (won + lost) / n:>5.0f}% {100 * won / n:>5.0f}% {lost:>5} {caught:>6}"
+              f"  {everyone:<17}  {atClock}")
     if failed:
         print(f"{failed} runs ended without a match result", file=sys.stderr)
     return 1 if failed else 0
