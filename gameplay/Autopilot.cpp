@@ -391,7 +391,10 @@ void Autopilot::PlayScreens() {
                 TryPress("ReviveView.BTN_NoThanks");
             break;
         case EGameState::End:
-            if (engine::ScreenActions::FindLiveView("RewardView")) {
+            // The silhouette skin's popup opens over the reward screen when its count runs out.
+            if (engine::ScreenActions::FindLiveView("SkinRewardView")) {
+                TryPress("SkinRewardView.BTN_NoThanks") || TryPress("SkinRewardView.BTN_TapToContinue");
+            } else if (engine::ScreenActions::FindLiveView("RewardView")) {
                 TryPress("RewardView.BTN_NoThanks");
             } else if (engine::ScreenActions::FindLiveView("EventRewardView")) {
                 TryPress("EventRewardView.BTN_NoThanks");
