@@ -29,9 +29,7 @@ SDL_Color ToSdl(const Color& c) {
     return SDL_Color{b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-SDL_Vertex V(const Vector2& p, SDL_Color c, float u = 0, float v = 0) {
-    return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{u, v}};
-}
+DrawVertex V(const Vector2& p, SDL_Color c, float u = 0, float v = 0) { return DrawVertex{p.x, p.y, c.r, c.g, c.b, c.a, u, v}; }
 
 int SegmentsFor(float radius, float sweepDeg = 360.0f) {
     int full = std::clamp(static_cast<int>(std::ceil(radius * 0.9f)) + 12, 16, 160);
@@ -214,12 +212,6 @@ std::unique_ptr<SdlPainter> SdlPainter::CreateSoftware(int w, int h, std::string
         if (error) *error = std::string("cannot make a surface: ") + SDL_GetError();
         return nullptr;
     }
-    p->renderer_ = SDL_CreateSoftwareRenderer(p->surface_);
-    if (!p->renderer_) {
-        if (error) *error = std::string("cannot make a software renderer: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_SetRenderDrawBlendMode(p->renderer_, SDL_BLENDMODE_BLEND);
     LivePainters().insert(p.get());
     return p;
 }
@@ -267,10 +259,17 @@ int SdlPainter::height() const {
 
 const void* SdlPainter::TextureFamily() const { return &g_family; }
 
-void SdlPainter::Present() { SDL_RenderPresent(renderer_); }
-void SdlPainter::Flush() { SDL_RenderFlush(renderer_); }
+void SdlPainter::Present() {
+    Flush();
+    SDL_RenderPresent(renderer_);
+}
 
 void SdlPainter::ForgetTexture(uint64_t id) {
+    for (const Batch& b : batches_)
+        if (b.texId == id) {
+            Flush();
+            break;
+        }
     auto it = uploaded_.find(id);
     if (it == uploaded_.end()) return;
     SDL_DestroyTexture(it->second);
@@ -289,17 +288,86 @@ SDL_Texture* SdlPainter::Upload(const SdlTexture& t) {
     return tex;
 }
 
-void SdlPainter::Geometry(SDL_Texture* tex, const void* verts, int nVerts, const int* idx, int nIdx) {
-    if (nVerts <= 0) return;
-    SDL_RenderGeometry(renderer_, tex, static_cast<const SDL_Vertex*>(verts), nVerts, idx, nIdx);
+int SdlPainter::Reserve(int nVerts) {
+    const int base = static_cast<int>(verts_.size());
+    verts_.resize(verts_.size() + static_cast<size_t>(nVerts));
+    return base;
+}
+
+void SdlPainter::Commit(const SdlTexture* tex, size_t firstIndex) {
+    const int count = static_cast<int>(indices_.size() - firstIndex);
+    if (count <= 0) return;
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        if (last.tex == tex && last.clipped == clipped_ &&
+            (!clipped_ || (last.clip.x0 == clip_.x0 && last.clip.y0 == clip_.y0 && last.clip.x1 == clip_.x1 &&
+                           last.clip.y1 == clip_.y1))) {
+            last.count += count;
+            return;
+        }
+    }
+    batches_.push_back({tex, tex ? tex->id() : 0, clip_, clipped_, static_cast<int>(firstIndex), count});
+}
+
+void SdlPainter::Flush() {
+    lastBatches_ = static_cast<int>(batches_.size());
+    lastTriangles_ = static_cast<int>(indices_.size() / 3);
+    if (surface_) {
+        RasterImage target{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+        if (pendingClear_) RasterClear(target, clearColor_);
+        const RasterClip whole{0, 0, surface_->w, surface_->h};
+        for (const Batch& b : batches_) {
+            RasterImage tex;
+            if (b.tex) {
+                SDL_Surface* s = b.tex->surface();
+                if (!s) continue;
+                tex = {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+            }
+            RasterTriangles(target, b.clipped ? b.clip : whole, verts_.data(), indices_.data() + b.first, b.count,
+                            b.tex ? &tex : nullptr);
+        }
+    } else if (renderer_) {
+        if (pendingClear_) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawColor(renderer_, (clearColor_ >> 16) & 255, (clearColor_ >> 8) & 255, clearColor_ & 255,
+                                   clearColor_ >> 24);
+            SDL_RenderClear(renderer_);
+        }
+        bool first = true, clipped = false;
+        RasterClip clip;
+        for (const Batch& b : batches_) {
+            SDL_Texture* tex = nullptr;
+            if (b.tex && !(tex = Upload(*b.tex))) continue;
+            if (first || b.clipped != clipped || (b.clipped && std::memcmp(&b.clip, &clip, sizeof clip) != 0)) {
+                SDL_Rect r{b.clip.x0, b.clip.y0, b.clip.x1 - b.clip.x0, b.clip.y1 - b.clip.y0};
+                // SDL reads an empty rect as "no clipping": clip to a pixel outside the target instead.
+                if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-2, -2, 1, 1};
+                SDL_RenderSetClipRect(renderer_, b.clipped ? &r : nullptr);
+                first = false;
+                clipped = b.clipped;
+                clip = b.clip;
+            }
+            static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
+            SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(verts_.data()),
+                               static_cast<int>(verts_.size()), indices_.data() + b.first, b.count);
+        }
+        SDL_RenderFlush(renderer_);
+    }
+    pendingClear_ = false;
+    verts_.clear();
+    indices_.clear();
+    batches_.clear();
 }
 
 void SdlPainter::Clear(const Color& c) {
+    // Everything queued is covered: drop it.
     SDL_Color k = ToSdl(c);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
-    SDL_RenderClear(renderer_);
-    ApplyClip();
+    verts_.clear();
+    indices_.clear();
+    batches_.clear();
+    pendingClear_ = true;
+    clearColor_ = (static_cast<uint32_t>(k.a) << 24) | (static_cast<uint32_t>(k.r) << 16) |
+                  (static_cast<uint32_t>(k.g) << 8) | k.b;
 }
 
 void SdlPainter::FillRect(const Rect& r, const Color& c) {
@@ -317,48 +385,87 @@ void SdlPainter::FillPolygon(const Vector2* points, int count, const Color& c) {
 void SdlPainter::FillTriangles(const Vector2* points, int count, const Color& c) {
     if (count < 3 || c.a <= 0) return;
     SDL_Color k = ToSdl(c);
-    std::vector<SDL_Vertex> v;
-    v.reserve(static_cast<size_t>(count));
-    for (int i = 0; i + 2 < count; i += 3)
-        for (int j = 0; j < 3; ++j) v.push_back(V(points[i + j], k));
-    Geometry(nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    count -= count % 3;
+    const size_t firstIndex = indices_.size();
+    const int base = Reserve(count);
+    for (int i = 0; i < count; ++i) {
+        verts_[static_cast<size_t>(base + i)] = V(points[i], k);
+        indices_.push_back(base + i);
+    }
+    Commit(nullptr, firstIndex);
 }
 
 void SdlPainter::FillConvex(const Vector2* pts, int n, const Color& c, bool feather) {
     if (n < 3 || c.a <= 0) return;
     SDL_Color k = ToSdl(c);
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
+    const size_t firstIndex = indices_.size();
     if (!feather) {
-        for (int i = 0; i < n; ++i) v.push_back(V(pts[i], k));
-        for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
-        Geometry(nullptr, v.data(), n, idx.data(), static_cast<int>(idx.size()));
+        const int base = Reserve(n);
+        for (int i = 0; i < n; ++i) verts_[static_cast<size_t>(base + i)] = V(pts[i], k);
+        for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+        Commit(nullptr, firstIndex);
         return;
     }
-    std::vector<Vector2> off;
-    RimOffsets(pts, n, off);
+    RimOffsets(pts, n, scratch_);
     SDL_Color clear = k;
     clear.a = 0;
     // Inner polygon pulled in half a pixel, rim from there to half a pixel outside.
-    for (int i = 0; i < n; ++i) v.push_back(V(pts[i] - off[static_cast<size_t>(i)] * 0.5f, k));
-    for (int i = 0; i < n; ++i) v.push_back(V(pts[i] + off[static_cast<size_t>(i)] * 0.5f, clear));
-    for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
+    const int base = Reserve(2 * n);
+    for (int i = 0; i < n; ++i) {
+        const Vector2 o = scratch_[static_cast<size_t>(i)] * 0.5f;
+        verts_[static_cast<size_t>(base + i)] = V(pts[i] - o, k);
+        verts_[static_cast<size_t>(base + n + i)] = V(pts[i] + o, clear);
+    }
+    for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
-        idx.insert(idx.end(), {i, j, n + j, i, n + j, n + i});
+        indices_.insert(indices_.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
     }
-    Geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    Commit(nullptr, firstIndex);
 }
 
-void SdlPainter::FillCircle(const Vector2& center, float radius, const Color& c) {
-    if (radius <= 0) return;
-    int n = SegmentsFor(radius);
-    std::vector<Vector2> pts(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        float a = 2.0f * Mathf::PI * i / n;
-        pts[static_cast<size_t>(i)] = {center.x + std::cos(a) * radius, center.y + std::sin(a) * radius};
+namespace {
+// Unit directions of an n-gon's corners, made once per n.
+const std::vector<Vector2>& UnitCircle(int n) {
+    static std::vector<std::vector<Vector2>> tables(161);
+    if (n >= static_cast<int>(tables.size())) tables.resize(static_cast<size_t>(n) + 1);
+    auto& t = tables[static_cast<size_t>(n)];
+    if (t.empty()) {
+        t.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            float a = 2.0f * Mathf::PI * i / n;
+            t[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
+        }
     }
-    FillConvex(pts.data(), n, c, true);
+    return t;
+}
+}  // namespace
+
+void SdlPainter::FillCircle(const Vector2& center, float radius, const Color& c) {
+    if (radius <= 0 || c.a <= 0) return;
+    if (center.x + radius < -1 || center.y + radius < -1 || center.x - radius > width() + 1 ||
+        center.y - radius > height() + 1)
+        return;
+    const int n = SegmentsFor(radius);
+    const std::vector<Vector2>& unit = UnitCircle(n);
+    // The rim of a regular polygon: half a pixel across each edge.
+    const float half = 0.5f / std::cos(Mathf::PI / n);
+    const float rIn = std::max(0.0f, radius - half), rOut = radius + half;
+    SDL_Color k = ToSdl(c), clear = k;
+    clear.a = 0;
+    const size_t firstIndex = indices_.size();
+    const int base = Reserve(2 * n);
+    for (int i = 0; i < n; ++i) {
+        const Vector2 u = unit[static_cast<size_t>(i)];
+        verts_[static_cast<size_t>(base + i)] = V({center.x + u.x * rIn, center.y + u.y * rIn}, k);
+        verts_[static_cast<size_t>(base + n + i)] = V({center.x + u.x * rOut, center.y + u.y * rOut}, clear);
+    }
+    for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        indices_.insert(indices_.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
+    }
+    Commit(nullptr, firstIndex);
 }
 
 void SdlPainter::FillRing(const Vector2& center, float innerRadius, float outerRadius, const Color& c) {
@@ -374,8 +481,6 @@ void SdlPainter::FillSector(const Vector2& center, float innerRadius, float oute
     SDL_Color k = ToSdl(c);
     SDL_Color clear = k;
     clear.a = 0;
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
     // Rings of vertices at radii: [inner rim outside, inner edge, outer edge, outer rim outside].
     const float rIn = innerRadius, rOut = outerRadius;
     const bool hole = rIn > 0.5f;
@@ -387,19 +492,23 @@ void SdlPainter::FillSector(const Vector2& center, float innerRadius, float oute
         cols[0] = k;
     }
     const int rings = 4;
+    const size_t firstIndex = indices_.size();
+    const int base = Reserve((n + 1) * rings);
     for (int i = 0; i <= n; ++i) {
         float a = (startDeg + sweepDeg * i / n) * Mathf::Deg2Rad;
         float ca = std::cos(a), sa = std::sin(a);
-        for (int r = 0; r < rings; ++r) v.push_back(V({center.x + ca * radii[r], center.y + sa * radii[r]}, cols[r]));
+        for (int r = 0; r < rings; ++r)
+            verts_[static_cast<size_t>(base + i * rings + r)] =
+                V({center.x + ca * radii[r], center.y + sa * radii[r]}, cols[r]);
     }
     for (int i = 0; i < n; ++i) {
-        int a = i * rings, b = (i + 1) * rings;
+        int a = base + i * rings, b = base + (i + 1) * rings;
         for (int r = 0; r + 1 < rings; ++r) {
             if (!hole && r == 0) continue;
-            idx.insert(idx.end(), {a + r, b + r, b + r + 1, a + r, b + r + 1, a + r + 1});
+            indices_.insert(indices_.end(), {a + r, b + r, b + r + 1, a + r, b + r + 1, a + r + 1});
         }
     }
-    Geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    Commit(nullptr, firstIndex);
 }
 
 void SdlPainter::DrawLine(const Vector2& a, const Vector2& b, float thickness, const Color& c) {
@@ -413,15 +522,18 @@ void SdlPainter::DrawLine(const Vector2& a, const Vector2& b, float thickness, c
 
 void SdlPainter::DrawTexture(const Texture& tex, const Rect& src, const Vector2 dst[4], const Color& tint) {
     auto* st = dynamic_cast<const SdlTexture*>(&tex);
-    if (!st || tint.a <= 0 || st->width() <= 0 || st->height() <= 0) return;
-    SDL_Texture* t = Upload(*st);
-    if (!t) return;
+    if (!st || tint.a <= 0 || st->width() <= 0 || st->height() <= 0 || !st->surface()) return;
     float w = static_cast<float>(st->width()), h = static_cast<float>(st->height());
     float u0 = src.x / w, v0 = src.y / h, u1 = (src.x + src.width) / w, v1 = (src.y + src.height) / h;
     SDL_Color k = ToSdl(tint);
-    SDL_Vertex v[4] = {V(dst[0], k, u0, v0), V(dst[1], k, u1, v0), V(dst[2], k, u1, v1), V(dst[3], k, u0, v1)};
-    int idx[6] = {0, 1, 2, 0, 2, 3};
-    Geometry(t, v, 4, idx, 6);
+    const size_t firstIndex = indices_.size();
+    const int base = Reserve(4);
+    verts_[static_cast<size_t>(base)] = V(dst[0], k, u0, v0);
+    verts_[static_cast<size_t>(base + 1)] = V(dst[1], k, u1, v0);
+    verts_[static_cast<size_t>(base + 2)] = V(dst[2], k, u1, v1);
+    verts_[static_cast<size_t>(base + 3)] = V(dst[3], k, u0, v1);
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    Commit(st, firstIndex);
 }
 
 void SdlPainter::PushClip(const Rect& r) {
@@ -442,19 +554,13 @@ void SdlPainter::PopClip() {
 }
 
 void SdlPainter::ApplyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
+    clipped_ = !clips_.empty();
+    if (!clipped_) return;
     const Rect& c = clips_.back();
     int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
     int x1 = static_cast<int>(std::ceil(c.xMax())), y1 = static_cast<int>(std::ceil(c.yMax()));
-    SDL_Rect sr{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (sr.w == 0 || sr.h == 0) {
-        // SDL reads an empty rect as "no clipping": clip to a pixel outside the target instead.
-        sr = SDL_Rect{-2, -2, 1, 1};
-    }
-    SDL_RenderSetClipRect(renderer_, &sr);
+    if (x1 <= x0 || y1 <= y0) x1 = x0, y1 = y0;
+    clip_ = {x0, y0, x1, y1};
 }
 
 TextureRef SdlPainter::CreateTexture(const PixelBuffer& pixels) {
@@ -479,7 +585,8 @@ Vector2 SdlPainter::MeasureText(std::string_view utf8, const TextStyle& style) {
 bool SdlPainter::ReadPixels(PixelBuffer& out) {
     int w = width(), h = height();
     if (w <= 0 || h <= 0) return false;
-    SDL_RenderFlush(renderer_);
+    Flush();
+    if (surface_) return PixelsFromSurface(surface_, out);
     out.width = w;
     out.height = h;
     out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
