@@ -1,6 +1,8 @@
 #include "engine/render/Painter.h"
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -10,7 +12,7 @@ Painter* g_current = nullptr;
 struct Pass {
     int token;
     int order;
-    DrawPass fn;
+    std::shared_ptr<DrawPass> fn;  // shared: the frame's snapshot copies no functions
 };
 std::vector<Pass>& Passes() {
     static std::vector<Pass> p;
@@ -34,7 +36,7 @@ void Painter::FillTriangles(const Vector2* points, int count, const Color& c) {
 
 int AddDrawPass(int order, DrawPass pass) {
     int t = ++g_nextToken;
-    Passes().push_back({t, order, std::move(pass)});
+    Passes().push_back({t, order, std::make_shared<DrawPass>(std::move(pass))});
     std::stable_sort(Passes().begin(), Passes().end(), [](const Pass& a, const Pass& b) { return a.order < b.order; });
     return t;
 }
@@ -44,9 +46,17 @@ void RemoveDrawPass(int token) {
 }
 
 void RunDrawPasses(Painter& p) {
-    auto passes = Passes();  // a pass may add or remove passes
+    // A pass may add or remove passes: run a snapshot (kept lists, one per nesting level).
+    static std::deque<std::vector<Pass>> snapshots;  // a deque: growing keeps the outer lists in place
+    static size_t depth = 0;
+    if (snapshots.size() <= depth) snapshots.resize(depth + 1);
+    std::vector<Pass>& passes = snapshots[depth];
+    passes.assign(Passes().begin(), Passes().end());
+    ++depth;
     for (auto& pass : passes)
-        if (pass.fn) pass.fn(p);
+        if (pass.fn && *pass.fn) (*pass.fn)(p);
+    --depth;
+    snapshots[depth].clear();
 }
 
 }  // namespace engine
