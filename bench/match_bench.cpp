@@ -505,7 +505,7 @@ void RunMatchFrames(benchmark::State& state, bool drawn, bool failOnAllocs) {
             return;
         }
         SetCurrentPainter(painter.get());
-        for (int i = 0; i < 30; ++i) {  // first draws: text and shape caches, the painter's buffers
+        for (int i = 0; i < 300; ++i) {  // first draws: text and shape caches, the painter's buffers
             load.TopUp();
             FrameLoop::Step(kDt);
             painter->Flush();

@@ -199,6 +199,15 @@ SdlTexture::~SdlTexture() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+void SdlTexture::Replace(SDL_Surface* surface) {
+    for (SdlPainter* p : LivePainters()) p->ForgetTexture(id_);
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = surface;
+    width_ = surface ? surface->w : 0;
+    height_ = surface ? surface->h : 0;
+    id_ = ++g_nextTextureId;
+}
+
 // ---------------------------------------------------------------- painter
 
 std::unique_ptr<SdlPainter> SdlPainter::CreateSoftware(int w, int h, std::string* error) {

@@ -31,6 +31,9 @@ public:
     int height() const override { return height_; }
     SDL_Surface* surface() const { return surface_; }
     uint64_t id() const { return id_; }
+    // Takes new pixels (an ARGB8888 surface, owned from now on) under a new id; painters drop
+    // their copies of the old ones.
+    void Replace(SDL_Surface* surface);
 
 private:
     SDL_Surface* surface_;
