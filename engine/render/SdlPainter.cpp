@@ -66,6 +66,13 @@ void RimOffsets(const Vector2* pts, int n, std::vector<Vector2>& out) {
     }
 }
 
+// A window renderer's drawing size: its logical size when one is set, else its output.
+void DrawingSize(SDL_Renderer* r, int& w, int& h) {
+    w = h = 0;
+    SDL_RenderGetLogicalSize(r, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(r, &w, &h);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- setup
@@ -221,6 +228,8 @@ std::unique_ptr<SdlPainter> SdlPainter::CreateSoftware(int w, int h, std::string
         if (error) *error = std::string("cannot make a surface: ") + SDL_GetError();
         return nullptr;
     }
+    p->sizeW_ = w;
+    p->sizeH_ = h;
     LivePainters().insert(p.get());
     return p;
 }
@@ -240,14 +249,42 @@ std::unique_ptr<SdlPainter> SdlPainter::CreateForWindow(SDL_Window* window, bool
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(p->renderer_, SDL_BLENDMODE_BLEND);
+    p->streamFrames_ = true;
+    p->EnsureFrame();
+    p->sizeW_ = p->width();
+    p->sizeH_ = p->height();
     LivePainters().insert(p.get());
     return p;
+}
+
+bool SdlPainter::EnsureFrame() {
+    if (!renderer_ || !streamFrames_) return false;
+    int w = 0, h = 0;
+    DrawingSize(renderer_, w, h);
+    if (w <= 0 || h <= 0) return false;
+    if (frame_ && frame_->w == w && frame_->h == h) return true;
+    if (frameTex_) SDL_DestroyTexture(frameTex_);
+    if (frame_) SDL_FreeSurface(frame_);
+    frame_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    frameTex_ = frame_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
+    if (!frame_ || !frameTex_) {
+        Debug::LogWarning(std::string("No frame texture (") + SDL_GetError() + "); drawing through the window's renderer");
+        if (frame_) SDL_FreeSurface(frame_);
+        frame_ = nullptr;
+        frameTex_ = nullptr;
+        streamFrames_ = false;
+        return false;
+    }
+    SDL_SetTextureBlendMode(frameTex_, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 SdlPainter::~SdlPainter() {
     LivePainters().erase(this);
     for (auto& [id, t] : uploaded_) SDL_DestroyTexture(t);
     uploaded_.clear();
+    if (frameTex_) SDL_DestroyTexture(frameTex_);
+    if (frame_) SDL_FreeSurface(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -255,14 +292,14 @@ SdlPainter::~SdlPainter() {
 int SdlPainter::width() const {
     if (surface_) return surface_->w;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    DrawingSize(renderer_, w, h);
     return w;
 }
 
 int SdlPainter::height() const {
     if (surface_) return surface_->h;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    DrawingSize(renderer_, w, h);
     return h;
 }
 
@@ -270,6 +307,11 @@ const void* SdlPainter::TextureFamily() const { return &g_family; }
 
 void SdlPainter::Present() {
     Flush();
+    if (frame_ && frameTex_) {
+        SDL_UpdateTexture(frameTex_, nullptr, frame_->pixels, frame_->pitch);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frameTex_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
 }
 
@@ -321,10 +363,10 @@ void SdlPainter::Commit(const SdlTexture* tex, size_t firstIndex) {
 void SdlPainter::Flush() {
     lastBatches_ = static_cast<int>(batches_.size());
     lastTriangles_ = static_cast<int>(indices_.size() / 3);
-    if (surface_) {
-        RasterImage target{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
+    if (SDL_Surface* t = surface_ ? surface_ : frame_) {
+        RasterImage target{static_cast<uint32_t*>(t->pixels), t->w, t->h, t->pitch / 4};
         if (pendingClear_) RasterClear(target, clearColor_);
-        const RasterClip whole{0, 0, surface_->w, surface_->h};
+        const RasterClip whole{0, 0, t->w, t->h};
         for (const Batch& b : batches_) {
             RasterImage tex;
             if (b.tex) {
@@ -369,6 +411,9 @@ void SdlPainter::Flush() {
 }
 
 void SdlPainter::Clear(const Color& c) {
+    if (streamFrames_ && !surface_) EnsureFrame();  // follows the window's size
+    sizeW_ = width();
+    sizeH_ = height();
     // Everything queued is covered: drop it.
     SDL_Color k = ToSdl(c);
     verts_.clear();
@@ -452,8 +497,8 @@ const std::vector<Vector2>& UnitCircle(int n) {
 
 void SdlPainter::FillCircle(const Vector2& center, float radius, const Color& c) {
     if (radius <= 0 || c.a <= 0) return;
-    if (center.x + radius < -1 || center.y + radius < -1 || center.x - radius > width() + 1 ||
-        center.y - radius > height() + 1)
+    if (center.x + radius < -1 || center.y + radius < -1 || center.x - radius > sizeW_ + 1 ||
+        center.y - radius > sizeH_ + 1)
         return;
     const int n = SegmentsFor(radius);
     const std::vector<Vector2>& unit = UnitCircle(n);
@@ -596,6 +641,7 @@ bool SdlPainter::ReadPixels(PixelBuffer& out) {
     if (w <= 0 || h <= 0) return false;
     Flush();
     if (surface_) return PixelsFromSurface(surface_, out);
+    if (frame_) return PixelsFromSurface(frame_, out);
     out.width = w;
     out.height = h;
     out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);

@@ -1,6 +1,7 @@
 #pragma once
-// The painter over SDL2: a window's renderer on the desktop, or our own rasteriser drawing into a
-// surface (headless captures, tests, benchmarks). Shapes are triangle geometry with a half-pixel
+// The painter over SDL2: our own rasteriser drawing into a surface, headless (captures, tests,
+// benchmarks) and for a window too, whose frame is then shown as one streamed texture (so the
+// window and a screenshot show the same pixels, and no GPU is needed to keep the frame rate). Shapes are triangle geometry with a half-pixel
 // feathered edge so discs read round at any size. Drawing calls only append to a frame's vertex and
 // index buffers (kept from frame to frame); the geometry goes out at Flush, Present or ReadPixels,
 // one submission per run of the same texture and clip.
@@ -45,7 +46,8 @@ class SdlPainter final : public Painter {
 public:
     // Headless: our rasteriser over a new w x h surface. Needs no display. Null on failure.
     static std::unique_ptr<SdlPainter> CreateSoftware(int w, int h, std::string* error = nullptr);
-    // For a window: accelerated with vsync when asked, else the window's software renderer.
+    // For a window: accelerated with vsync when asked, else the window's software renderer. Without
+    // a streaming texture the geometry goes to the window's renderer instead (SDL_RenderGeometry).
     static std::unique_ptr<SdlPainter> CreateForWindow(SDL_Window* window, bool vsync, std::string* error = nullptr);
     ~SdlPainter() override;
 
@@ -98,6 +100,8 @@ private:
     SdlPainter() = default;
     SDL_Texture* Upload(const SdlTexture& t);
     void ApplyClip();
+    // A window's frame surface and texture at the window's drawing size; false when not possible.
+    bool EnsureFrame();
     // Convex fill with a feathered rim; `feather` false for pixel-exact edges.
     void FillConvex(const Vector2* pts, int n, const Color& c, bool feather);
     // Room for `nVerts` more vertices; returns the index of the first.
@@ -115,6 +119,10 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    SDL_Surface* frame_ = nullptr;      // a window's rasterised frame
+    SDL_Texture* frameTex_ = nullptr;   // ...and the texture it is shown through
+    bool streamFrames_ = false;
+    int sizeW_ = 0, sizeH_ = 0;  // the target's size at the frame's start (for culling)
     bool software_ = false;
     std::vector<Rect> clips_;
     RasterClip clip_;
