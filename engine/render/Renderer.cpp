@@ -406,13 +406,15 @@ void MeshShape::Reflect(FieldVisitor& v) {
     v.Field("pupilColor", pupilColor);
 }
 
-void DrawShape(const WorldView& view, const MeshShape& shape, const Matrix4x4& m, const Color& color,
-               float outlineWidth, const Color& outlineColor) {
+namespace {
+// Draws a shape; its colours come from `source` when given (read only for shapes on screen).
+void DrawShapeFrom(const WorldView& view, const MeshShape& shape, const Matrix4x4& m, Color color, float outlineWidth,
+                   Color outlineColor, const Renderer* source) {
     Facing f;
     const bool facing = FacingOf(view, m, f);
     if (FacesScreen(shape.kind) && !facing) return;  // behind the camera
     const float pxPerLocal = std::max(f.pxX, f.pxZ);
-    const bool outlined = outlineWidth > 0 && outlineColor.a > 0;
+    bool outlined = outlineWidth > 0 && (source || outlineColor.a > 0);
     // The outline grows the shape by width x kOutlineUnit local units, never by less than a pixel
     // and a half, so outlines stay visible when zoomed out.
     const float width = outlineWidth * kOutlineUnit;
@@ -428,14 +430,26 @@ void DrawShape(const WorldView& view, const MeshShape& shape, const Matrix4x4& m
             f.centre.y - reach > clip.yMax())
             return;
     }
+    if (source) {
+        color = source->EffectiveColor("_Color");
+        if (outlined) outlineColor = source->EffectiveColor("_OutlineColor");
+        outlined = outlined && outlineColor.a > 0;
+    }
     if (outlined) DrawShapeOnce(view, shape, m, f, outlineColor, grow);
     DrawShapeOnce(view, shape, m, f, color, 0);
     if (shape.kind == MeshKind::HeadDisc) DrawEyes(view, shape, f);
 }
 
+}  // namespace
+
+void DrawShape(const WorldView& view, const MeshShape& shape, const Matrix4x4& m, const Color& color,
+               float outlineWidth, const Color& outlineColor) {
+    DrawShapeFrom(view, shape, m, color, outlineWidth, outlineColor, nullptr);
+}
+
 void MeshRenderer::Draw(const WorldView& view) {
-    DrawShape(view, shape, transform()->localToWorldMatrix(), EffectiveColor("_Color"),
-              EffectiveFloat("_OutlineWidth"), EffectiveColor("_OutlineColor"));
+    DrawShapeFrom(view, shape, transform()->localToWorldMatrix(), Color::white(), EffectiveFloat("_OutlineWidth"),
+                  Color::clear(), this);
 }
 
 void MeshRenderer::Reflect(FieldVisitor& v) {
