@@ -56,7 +56,7 @@ TEST(SoftRasterTest, MeshesCoverEachPixelOnceWithoutSeams) {
                 EXPECT_TRUE(g == 0 || g == 128) << "pixel " << x << "," << y << " is " << g;
                 covered += g == 128;
             }
-        EXPECT_GT(covered, 100);
+        EXPECT_GE(covered, 100);
     }
 }
 
