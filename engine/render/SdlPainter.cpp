@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -120,57 +121,71 @@ bool PixelsFromSurface(SDL_Surface* s, PixelBuffer& out) {
 }
 
 namespace {
-// An SDL_RWops that appends to a std::string.
-struct StringSink {
-    std::string* out;
-    Sint64 pos = 0;
-};
-Sint64 SinkSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<StringSink*>(rw->hidden.unknown.data1)->out->size()); }
-Sint64 SinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    auto* s = static_cast<StringSink*>(rw->hidden.unknown.data1);
-    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? s->pos : static_cast<Sint64>(s->out->size());
-    if (base + offset < 0) return -1;
-    s->pos = base + offset;
-    return s->pos;
+void PutU32(std::string& out, uint32_t v) {
+    const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+    out.append(b, 4);
 }
-size_t SinkRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-size_t SinkWrite(SDL_RWops* rw, const void* ptr, size_t size, size_t num) {
-    auto* s = static_cast<StringSink*>(rw->hidden.unknown.data1);
-    size_t n = size * num;
-    size_t end = static_cast<size_t>(s->pos) + n;
-    if (s->out->size() < end) s->out->resize(end);
-    std::memcpy(s->out->data() + s->pos, ptr, n);
-    s->pos = static_cast<Sint64>(end);
-    return num;
-}
-int SinkClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
+void Chunk(std::string& out, const char* tag, const std::string& data) {
+    PutU32(out, static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.append(tag, 4);
+    out += data;
+    PutU32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.data() + start), static_cast<uInt>(out.size() - start))));
 }
 }  // namespace
 
 bool EncodePng(SDL_Surface* s, std::string& bytes, std::string* error) {
     bytes.clear();
-    if (!s) {
+    if (!s || s->w <= 0 || s->h <= 0) {
         if (error) *error = "nothing to encode";
         return false;
     }
-    EnsureSdlForDrawing();
-    StringSink sink{&bytes};
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return false;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->size = SinkSize;
-    rw->seek = SinkSeek;
-    rw->read = SinkRead;
-    rw->write = SinkWrite;
-    rw->close = SinkClose;
-    rw->hidden.unknown.data1 = &sink;
-    if (IMG_SavePNG_RW(s, rw, 1) != 0) {
-        if (error) *error = std::string("PNG encoding failed: ") + IMG_GetError();
+    // 8-bit RGBA rows (RGB for a surface without alpha) without a filter, deflated at the fastest
+    // level: screenshots are taken often and decoded by tools; size matters less than time.
+    const bool alpha = s->format->Amask != 0;
+    const size_t bpp = alpha ? 4 : 3;
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) {
+        if (error) *error = std::string("PNG encoding failed: ") + SDL_GetError();
         return false;
     }
-    return !bytes.empty();
+    const int w = argb->w, h = argb->h;
+    const size_t stride = 1 + static_cast<size_t>(w) * bpp;
+    std::string raw(static_cast<size_t>(h) * stride, '\0');
+    SDL_LockSurface(argb);
+    for (int y = 0; y < h; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
+        auto* dst = reinterpret_cast<uint8_t*>(raw.data()) + static_cast<size_t>(y) * stride;
+        *dst++ = 0;
+        for (int x = 0; x < w; ++x, dst += bpp) {
+            const uint32_t p = src[x];
+            dst[0] = static_cast<uint8_t>(p >> 16);
+            dst[1] = static_cast<uint8_t>(p >> 8);
+            dst[2] = static_cast<uint8_t>(p);
+            if (alpha) dst[3] = static_cast<uint8_t>(p >> 24);
+        }
+    }
+    SDL_UnlockSurface(argb);
+    if (argb != s) SDL_FreeSurface(argb);
+    std::string packed(compressBound(static_cast<uLong>(raw.size())), '\0');
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK) {
+        if (error) *error = "PNG encoding failed: the pixels cannot be compressed";
+        return false;
+    }
+    packed.resize(packedSize);
+    std::string header;
+    PutU32(header, static_cast<uint32_t>(w));
+    PutU32(header, static_cast<uint32_t>(h));
+    // 8 bits, RGBA or RGB, deflate, filter method 0, not interlaced.
+    header += std::string(alpha ? "\x08\x06\x00\x00\x00" : "\x08\x02\x00\x00\x00", 5);
+    bytes.assign("\x89PNG\r\n\x1a\n", 8);
+    Chunk(bytes, "IHDR", header);
+    Chunk(bytes, "IDAT", packed);
+    Chunk(bytes, "IEND", std::string());
+    return true;
 }
 
 bool EncodePng(const PixelBuffer& pixels, std::string& bytes, std::string* error) {
