@@ -379,19 +379,35 @@ void SdlPainter::Flush() {
     lastBatches_ = static_cast<int>(batches_.size());
     lastTriangles_ = static_cast<int>(indices_.size() / 3);
     if (SDL_Surface* t = surface_ ? surface_ : frame_) {
-        RasterImage target{static_cast<uint32_t*>(t->pixels), t->w, t->h, t->pitch / 4};
-        if (pendingClear_) RasterClear(target, clearColor_);
-        const RasterClip whole{0, 0, t->w, t->h};
-        for (const Batch& b : batches_) {
-            RasterImage tex;
-            if (b.tex) {
-                SDL_Surface* s = b.tex->surface();
-                if (!s) continue;
-                tex = {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+        struct Job {
+            RasterImage target;
+            bool clear;
+            uint32_t clearColor;
+            const std::vector<Batch>* batches;
+            const DrawVertex* verts;
+            const int* indices;
+        } job{{static_cast<uint32_t*>(t->pixels), t->w, t->h, t->pitch / 4}, pendingClear_, clearColor_, &batches_,
+              verts_.data(), indices_.data()};
+        // Each band of rows draws every batch clipped to itself.
+        RasterInBands(t->h, [](void* ctx, int y0, int y1) {
+            const Job& j = *static_cast<const Job*>(ctx);
+            RasterImage band{j.target.pixels + static_cast<std::ptrdiff_t>(y0) * j.target.pitch, j.target.width, y1 - y0,
+                             j.target.pitch};
+            if (j.clear) RasterClear(band, j.clearColor);
+            for (const Batch& b : *j.batches) {
+                RasterImage tex;
+                if (b.tex) {
+                    SDL_Surface* s = b.tex->surface();
+                    if (!s) continue;
+                    tex = {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+                }
+                RasterClip clip = b.clipped ? b.clip : RasterClip{0, 0, j.target.width, j.target.height};
+                clip.y0 = std::max(clip.y0, y0);
+                clip.y1 = std::min(clip.y1, y1);
+                if (clip.y0 >= clip.y1) continue;
+                RasterTriangles(j.target, clip, j.verts, j.indices + b.first, b.count, b.tex ? &tex : nullptr);
             }
-            RasterTriangles(target, b.clipped ? b.clip : whole, verts_.data(), indices_.data() + b.first, b.count,
-                            b.tex ? &tex : nullptr);
-        }
+        }, &job);
     } else if (renderer_) {
         if (pendingClear_) {
             SDL_RenderSetClipRect(renderer_, nullptr);

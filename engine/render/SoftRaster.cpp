@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -179,6 +183,77 @@ void RasterTriangles(const RasterImage& target, const RasterClip& clipIn, const 
     if (texture && (!texture->pixels || texture->width <= 0 || texture->height <= 0)) return;
     for (int i = 0; i + 2 < count; i += 3)
         Triangle(target, clip, verts[indices[i]], verts[indices[i + 1]], verts[indices[i + 2]], texture);
+}
+
+namespace {
+
+// Workers that each take one band of every job; the caller takes the first.
+class BandPool {
+public:
+    static BandPool& Get() {
+        static BandPool* pool = new BandPool();  // never joined: lives to the process's end
+        return *pool;
+    }
+    int bands() const { return static_cast<int>(workers_.size()) + 1; }
+
+    void Run(int height, void (*fn)(void*, int, int), void* ctx) {
+        const int n = bands();
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            fn_ = fn;
+            ctx_ = ctx;
+            height_ = height;
+            pending_ = n - 1;
+            ++generation_;
+        }
+        start_.notify_all();
+        fn(ctx, 0, Band(0, n, height).second);
+        std::unique_lock<std::mutex> lock(m_);
+        done_.wait(lock, [this] { return pending_ == 0; });
+    }
+
+private:
+    BandPool() {
+        const unsigned hw = std::thread::hardware_concurrency();
+        const int extra = std::clamp(static_cast<int>(hw) - 1, 0, 3);
+        for (int i = 0; i < extra; ++i) workers_.emplace_back([this, i] { Work(i + 1); });
+        for (auto& t : workers_) t.detach();
+    }
+    static std::pair<int, int> Band(int i, int n, int height) { return {height * i / n, height * (i + 1) / n}; }
+    void Work(int band) {
+        uint64_t seen = 0;
+        for (;;) {
+            std::unique_lock<std::mutex> lock(m_);
+            start_.wait(lock, [&] { return generation_ != seen; });
+            seen = generation_;
+            auto [y0, y1] = Band(band, bands(), height_);
+            auto fn = fn_;
+            void* ctx = ctx_;
+            lock.unlock();
+            if (y1 > y0) fn(ctx, y0, y1);
+            lock.lock();
+            if (--pending_ == 0) done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> workers_;
+    std::mutex m_;
+    std::condition_variable start_, done_;
+    void (*fn_)(void*, int, int) = nullptr;
+    void* ctx_ = nullptr;
+    int height_ = 0, pending_ = 0;
+    uint64_t generation_ = 0;
+};
+
+}  // namespace
+
+void RasterInBands(int height, void (*fn)(void*, int, int), void* ctx) {
+    // Small targets (tests, icons) are not worth waking threads for.
+    if (height < 128 || BandPool::Get().bands() == 1) {
+        fn(ctx, 0, height);
+        return;
+    }
+    BandPool::Get().Run(height, fn, ctx);
 }
 
 void RasterClear(const RasterImage& target, uint32_t argb) {
