@@ -1,6 +1,7 @@
 #include "engine/render/Painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -20,6 +21,21 @@ std::vector<Pass>& Passes() {
 }
 int g_nextToken = 0;
 }  // namespace
+
+const std::vector<Vector2>& UnitCircle(int n) {
+    static std::vector<std::vector<Vector2>> tables(161);
+    if (n < 0) n = 0;
+    if (n >= static_cast<int>(tables.size())) tables.resize(static_cast<size_t>(n) + 1);
+    auto& t = tables[static_cast<size_t>(n)];
+    if (t.empty() && n > 0) {
+        t.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            float a = 2.0f * Mathf::PI * i / n;
+            t[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
+        }
+    }
+    return t;
+}
 
 Painter* CurrentPainter() { return g_current; }
 void SetCurrentPainter(Painter* p) { g_current = p; }

@@ -77,20 +77,6 @@ struct Projector {
 
 int Segments(float pixelRadius) { return std::clamp(static_cast<int>(std::ceil(pixelRadius * 0.9f)) + 12, 16, 128); }
 
-// Unit directions of an n-gon's corners, made once per n.
-const std::vector<Vector2>& UnitCircle(int n) {
-    static std::vector<std::vector<Vector2>> tables(129);
-    if (n >= static_cast<int>(tables.size())) tables.resize(static_cast<size_t>(n) + 1);
-    auto& t = tables[static_cast<size_t>(n)];
-    if (t.empty()) {
-        t.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            float a = 2.0f * Mathf::PI * i / n;
-            t[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
-        }
-    }
-    return t;
-}
 
 // A shape's own plane turned to face the screen: round things stay round under a tilted camera.
 // Local x-z points map to the projected centre plus local x along `right` and local z along

@@ -509,22 +509,6 @@ void SdlPainter::FillConvex(const Vector2* pts, int n, const Color& c, bool feat
     Commit(nullptr, firstIndex);
 }
 
-namespace {
-// Unit directions of an n-gon's corners, made once per n.
-const std::vector<Vector2>& UnitCircle(int n) {
-    static std::vector<std::vector<Vector2>> tables(161);
-    if (n >= static_cast<int>(tables.size())) tables.resize(static_cast<size_t>(n) + 1);
-    auto& t = tables[static_cast<size_t>(n)];
-    if (t.empty()) {
-        t.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            float a = 2.0f * Mathf::PI * i / n;
-            t[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
-        }
-    }
-    return t;
-}
-}  // namespace
 
 void SdlPainter::FillCircle(const Vector2& center, float radius, const Color& c) {
     if (radius <= 0 || c.a <= 0) return;
