@@ -8,7 +8,10 @@
 //                          the load is topped up (see Load) and the clock kept in the last half of
 //                          the match. Before timing, the pools are sized and three minutes are
 //                          played (see PreparePools).
-//   MatchFrameDrawn        the same frames with the software render pass into a 900 x 1600 surface.
+//   MatchFrameDrawn        the same frames drawn into a 900 x 1600 surface by the headless painter:
+//                          median_us is the whole drawn frame (step, draw list, rasterising),
+//                          build_median_us the draw passes building the frame's geometry,
+//                          raster_median_us rasterising it; allocs_per_frame counts both.
 //   SteadyPlayAllocations  the MatchFrame frames; fails unless none of them allocated on the heap
 //                          (bench/AllocCounter.h).
 //   WholeMatch             tap-to-start to the time-over of an 80-second match and ten seconds of
@@ -55,6 +58,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Painter.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlPainter.h"
 #include "engine/runtime/FrameLoop.h"
@@ -458,7 +462,7 @@ size_t PooledObjects() {
 }
 
 struct FrameStats {
-    std::vector<double> micros;
+    std::vector<double> micros, buildMicros, rasterMicros;
     long long allocs = 0;
     long long framesWithAllocs = 0;
     long long maxAllocs = 0;
@@ -501,14 +505,17 @@ void RunMatchFrames(benchmark::State& state, bool drawn, bool failOnAllocs) {
             return;
         }
         SetCurrentPainter(painter.get());
-        for (int i = 0; i < 30; ++i) {  // first draws: text and shape caches
+        for (int i = 0; i < 300; ++i) {  // first draws: text and shape caches, the painter's buffers
             load.TopUp();
             FrameLoop::Step(kDt);
+            painter->Flush();
         }
     }
 
     FrameStats st;
     st.micros.reserve(static_cast<size_t>(state.max_iterations));
+    st.buildMicros.reserve(static_cast<size_t>(state.max_iterations));
+    st.rasterMicros.reserve(static_cast<size_t>(state.max_iterations));
     long long aliveSum = 0, partsSum = 0;
     AllocTrace::Enable();
     for (auto _ : state) {
@@ -519,7 +526,14 @@ void RunMatchFrames(benchmark::State& state, bool drawn, bool failOnAllocs) {
         AllocCounter::counting = true;
         const auto t0 = std::chrono::steady_clock::now();
         FrameLoop::Step(kDt);
-        const auto t1 = std::chrono::steady_clock::now();
+        auto t1 = std::chrono::steady_clock::now();
+        if (painter) {
+            const auto r0 = t1;
+            painter->Flush();
+            t1 = std::chrono::steady_clock::now();
+            st.buildMicros.push_back(RenderSystem::lastBuildSeconds() * 1e6);
+            st.rasterMicros.push_back(std::chrono::duration<double>(t1 - r0).count() * 1e6);
+        }
         AllocCounter::counting = false;
         const double sec = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(sec);
@@ -535,6 +549,12 @@ void RunMatchFrames(benchmark::State& state, bool drawn, bool failOnAllocs) {
     state.counters["median_us"] = Percentile(st.micros, 0.5);
     state.counters["p90_us"] = Percentile(st.micros, 0.9);
     state.counters["p99_us"] = Percentile(st.micros, 0.99);
+    if (painter) {
+        state.counters["build_median_us"] = Percentile(st.buildMicros, 0.5);
+        state.counters["raster_median_us"] = Percentile(st.rasterMicros, 0.5);
+        state.counters["batches"] = painter->lastBatches();
+        state.counters["triangles"] = painter->lastTriangles();
+    }
     state.counters["allocs_per_frame"] = static_cast<double>(st.allocs) / n;
     state.counters["frames_with_allocs"] = static_cast<double>(st.framesWithAllocs);
     state.counters["max_allocs_in_frame"] = static_cast<double>(st.maxAllocs);
@@ -638,7 +658,7 @@ void WholeMatch(benchmark::State& state) {
 // Argument: the snakes' level.
 BENCHMARK(MatchFrame)->ArgName("enemy_level")->Arg(35)->UseManualTime()->Iterations(3000)->Unit(
     benchmark::kMicrosecond);
-BENCHMARK(MatchFrameDrawn)->ArgName("enemy_level")->Arg(35)->UseManualTime()->Iterations(20)->Unit(
+BENCHMARK(MatchFrameDrawn)->ArgName("enemy_level")->Arg(35)->UseManualTime()->Iterations(300)->Unit(
     benchmark::kMicrosecond);
 BENCHMARK(SteadyPlayAllocations)->ArgName("enemy_level")->Arg(35)->UseManualTime()->Iterations(3000)->Unit(
     benchmark::kMicrosecond);

@@ -29,9 +29,14 @@ Camera::~Camera() { std::erase(Registry(), this); }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
+    allCameras(out);
+    return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : Registry())
         if (c->IsAlive() && c->gameObject() && c->isActiveAndEnabled()) out.push_back(c);
-    return out;
 }
 
 Camera* Camera::main() {

@@ -32,6 +32,7 @@ public:
     static Camera* main();
     // Every enabled, active camera, in creation order.
     static std::vector<Camera*> allCameras();
+    static void allCameras(std::vector<Camera*>& out);  // into a kept list
     static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
     Rect pixelRect() const;  // bottom-left origin, pixels

@@ -4,7 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <list>
+#include <cstdio>
+#include <memory>
 #include <map>
 #include <sstream>
 #include <unordered_map>
@@ -26,20 +27,28 @@ struct FaceKey {
     bool operator<(const FaceKey& o) const { return size != o.size ? size < o.size : path < o.path; }
 };
 
+// One rendered text. Slots are reused: their key strings keep their room and a texture nobody else
+// holds is refilled in place, so steady drawing does no heap work even when labels change.
+struct Slot {
+    uint64_t hash = 0;
+    std::string key;
+    std::shared_ptr<SdlTexture> tex;
+    uint64_t lastUse = 0;
+};
+
 struct State {
     std::map<FaceKey, TTF_Font*> faces;
+    // The faces of each (bold, size), best first, looked up once.
+    std::vector<std::vector<TTF_Font*>> facesFor[2];
+    std::vector<bool> facesKnown[2];
     std::map<std::string, bool> missingLogged;
     bool noFontLogged = false;
-    // LRU of rendered texts.
     size_t capacity = 512;
-    std::list<std::string> order;  // most recent first
-    struct Entry {
-        TextureRef tex;
-        std::list<std::string>::iterator pos;
-    };
-    std::unordered_map<std::string, Entry> cache;
+    std::vector<Slot> slots;
+    uint64_t clock = 0;
+    std::string key;  // the key being looked up
     ~State() {
-        cache.clear();
+        slots.clear();
         for (auto& [k, f] : faces)
             if (f) TTF_CloseFont(f);
     }
@@ -63,14 +72,24 @@ TTF_Font* Face(const std::string& path, int size) {
 }
 
 // The faces for one style, best first (only the ones that opened).
-std::vector<TTF_Font*> FacesFor(const TextStyle& style) {
-    std::vector<TTF_Font*> out;
-    if (!EnsureSdlForDrawing()) return out;
-    int size = std::clamp(style.pixelSize, kMinPixels, kMaxPixels);
-    for (auto& path : Fonts::FaceFiles(style.bold))
-        if (TTF_Font* f = Face(path, size)) out.push_back(f);
-    if (out.empty() && !S().noFontLogged) {
-        S().noFontLogged = true;
+const std::vector<TTF_Font*>& FacesFor(const TextStyle& style) {
+    static const std::vector<TTF_Font*> none;
+    if (!EnsureSdlForDrawing()) return none;
+    auto& s = S();
+    const int size = std::clamp(style.pixelSize, kMinPixels, kMaxPixels);
+    const int b = style.bold ? 1 : 0;
+    if (s.facesFor[b].empty()) {
+        s.facesFor[b].resize(kMaxPixels + 1);
+        s.facesKnown[b].assign(kMaxPixels + 1, false);
+    }
+    auto& out = s.facesFor[b][static_cast<size_t>(size)];
+    if (!s.facesKnown[b][static_cast<size_t>(size)]) {
+        s.facesKnown[b][static_cast<size_t>(size)] = true;
+        for (auto& path : Fonts::FaceFiles(style.bold))
+            if (TTF_Font* f = Face(path, size)) out.push_back(f);
+    }
+    if (out.empty() && !s.noFontLogged) {
+        s.noFontLogged = true;
         Debug::LogError("No font could be opened; texts are not drawn");
     }
     return out;
@@ -97,6 +116,7 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
     return cp;
 }
 
+// Lines and runs are kept and reused from one layout to the next (only `count` of each is live).
 struct Run {
     TTF_Font* font;
     std::string text;
@@ -104,26 +124,36 @@ struct Run {
 };
 struct Line {
     std::vector<Run> runs;
+    size_t count = 0;
     int width = 0;
 };
 struct Layout {
     std::vector<Line> lines;
+    size_t count = 0;
     int width = 0, lineSkip = 0, ascent = 0, height = 0;
+    Line& NewLine() {
+        if (lines.size() <= count) lines.emplace_back();
+        Line& l = lines[count++];
+        l.count = 0;
+        l.width = 0;
+        return l;
+    }
 };
 
-Layout Lay(std::string_view utf8, const std::vector<TTF_Font*>& faces) {
-    Layout L;
+void Lay(std::string_view utf8, const std::vector<TTF_Font*>& faces, Layout& L) {
+    L.count = 0;
+    L.width = L.lineSkip = L.ascent = L.height = 0;
     for (TTF_Font* f : faces) {
         L.lineSkip = std::max(L.lineSkip, TTF_FontLineSkip(f));
         L.ascent = std::max(L.ascent, TTF_FontAscent(f));
     }
-    L.lines.emplace_back();
+    Line* line = &L.NewLine();
     size_t i = 0;
     while (i < utf8.size()) {
         size_t start = i;
         uint32_t cp = NextCodePoint(utf8, i);
         if (cp == '\n') {
-            L.lines.emplace_back();
+            line = &L.NewLine();
             continue;
         }
         if (cp == '\r') continue;
@@ -133,21 +163,38 @@ Layout Lay(std::string_view utf8, const std::vector<TTF_Font*>& faces) {
                 pick = f;
                 break;
             }
-        auto& runs = L.lines.back().runs;
-        if (runs.empty() || runs.back().font != pick) runs.push_back({pick, {}, 0});
-        runs.back().text.append(utf8.substr(start, i - start));
+        if (line->count == 0 || line->runs[line->count - 1].font != pick) {
+            if (line->runs.size() <= line->count) line->runs.emplace_back();
+            Run& r = line->runs[line->count++];
+            r.font = pick;
+            r.text.clear();
+            r.width = 0;
+        }
+        line->runs[line->count - 1].text.append(utf8.substr(start, i - start));
     }
-    for (auto& line : L.lines) {
-        for (auto& r : line.runs) {
+    for (size_t k = 0; k < L.count; ++k) {
+        Line& ln = L.lines[k];
+        for (size_t j = 0; j < ln.count; ++j) {
+            Run& r = ln.runs[j];
             int w = 0, h = 0;
             TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h);
             r.width = w;
-            line.width += w;
+            ln.width += w;
         }
-        L.width = std::max(L.width, line.width);
+        L.width = std::max(L.width, ln.width);
     }
-    L.height = L.lineSkip * static_cast<int>(L.lines.size());
-    return L;
+    L.height = L.lineSkip * static_cast<int>(L.count);
+}
+
+Layout& Scratch() {
+    static Layout l;
+    return l;
+}
+
+uint64_t Hash(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
 }
 
 }  // namespace
@@ -181,18 +228,21 @@ std::vector<std::string> Fonts::FaceFiles(bool bold) {
 
 SDL_Surface* Fonts::Rasterise(std::string_view utf8, const TextStyle& style) {
     if (utf8.empty()) return nullptr;
-    auto faces = FacesFor(style);
+    const auto& faces = FacesFor(style);
     if (faces.empty()) return nullptr;
-    Layout L = Lay(utf8, faces);
+    Layout& L = Scratch();
+    Lay(utf8, faces, L);
     if (L.width <= 0 || L.height <= 0) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, L.width, L.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
     const SDL_Color white{255, 255, 255, 255};
     int y = 0;
-    for (auto& line : L.lines) {
+    for (size_t k = 0; k < L.count; ++k) {
+        const Line& line = L.lines[k];
         int x = 0;
-        for (auto& r : line.runs) {
+        for (size_t j = 0; j < line.count; ++j) {
+            const Run& r = line.runs[j];
             SDL_Surface* s = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), white);
             if (s) {
                 // Copy coverage as is: blending onto the transparent canvas would darken the rims.
@@ -210,56 +260,70 @@ SDL_Surface* Fonts::Rasterise(std::string_view utf8, const TextStyle& style) {
 
 Vector2 Fonts::Measure(std::string_view utf8, const TextStyle& style) {
     if (utf8.empty()) return {0, 0};
-    auto faces = FacesFor(style);
+    const auto& faces = FacesFor(style);
     if (faces.empty()) return {0, 0};
-    Layout L = Lay(utf8, faces);
+    Layout& L = Scratch();
+    Lay(utf8, faces, L);
     return {static_cast<float>(L.width), static_cast<float>(L.height)};
 }
 
 TextureRef Fonts::Cached(std::string_view utf8, const TextStyle& style) {
     if (utf8.empty()) return nullptr;
     auto& s = S();
-    std::string key;
-    key.reserve(utf8.size() + 8);
-    key += std::to_string(std::clamp(style.pixelSize, kMinPixels, kMaxPixels));
-    key += style.bold ? 'b' : 'r';
-    key += '|';
+    std::string& key = s.key;
+    key.clear();
+    const int size = std::clamp(style.pixelSize, kMinPixels, kMaxPixels);
+    char head[16];
+    const int n = std::snprintf(head, sizeof head, "%d%c|", size, style.bold ? 'b' : 'r');
+    key.append(head, static_cast<size_t>(n));
     key.append(utf8);
-    auto it = s.cache.find(key);
-    if (it != s.cache.end()) {
-        s.order.splice(s.order.begin(), s.order, it->second.pos);
-        return it->second.tex;
-    }
+    const uint64_t hash = Hash(key);
+    ++s.clock;
+    for (Slot& slot : s.slots)
+        if (slot.hash == hash && slot.key == key) {
+            slot.lastUse = s.clock;
+            return slot.tex;
+        }
     SDL_Surface* surf = Rasterise(utf8, style);
     if (!surf) return nullptr;
-    TextureRef tex = std::make_shared<SdlTexture>(surf);
-    s.order.push_front(key);
-    s.cache[key] = {tex, s.order.begin()};
-    while (s.cache.size() > s.capacity && !s.order.empty()) {
-        s.cache.erase(s.order.back());
-        s.order.pop_back();
+    Slot* slot = nullptr;
+    if (s.slots.size() < s.capacity) {
+        if (s.slots.capacity() < s.capacity) s.slots.reserve(s.capacity);
+        slot = &s.slots.emplace_back();
+    } else {
+        slot = &*std::min_element(s.slots.begin(), s.slots.end(),
+                                  [](const Slot& a, const Slot& b) { return a.lastUse < b.lastUse; });
     }
-    return tex;
+    slot->hash = hash;
+    slot->key.assign(key);
+    slot->lastUse = s.clock;
+    if (slot->tex && slot->tex.use_count() == 1) slot->tex->Replace(surf);
+    else slot->tex = std::make_shared<SdlTexture>(surf);
+    return slot->tex;
 }
 
 void Fonts::SetCacheCapacity(size_t entries) {
     auto& s = S();
     s.capacity = std::max<size_t>(1, entries);
-    while (s.cache.size() > s.capacity) {
-        s.cache.erase(s.order.back());
-        s.order.pop_back();
+    while (s.slots.size() > s.capacity) {
+        auto lru = std::min_element(s.slots.begin(), s.slots.end(),
+                                    [](const Slot& a, const Slot& b) { return a.lastUse < b.lastUse; });
+        s.slots.erase(lru);
     }
 }
 
-size_t Fonts::cacheSize() { return S().cache.size(); }
+size_t Fonts::cacheSize() { return S().slots.size(); }
 
 void Fonts::Shutdown() {
     auto& s = S();
-    s.cache.clear();
-    s.order.clear();
+    s.slots.clear();
     for (auto& [k, f] : s.faces)
         if (f) TTF_CloseFont(f);
     s.faces.clear();
+    for (int b = 0; b < 2; ++b) {
+        s.facesFor[b].clear();
+        s.facesKnown[b].clear();
+    }
 }
 
 }  // namespace engine

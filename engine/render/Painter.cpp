@@ -1,6 +1,9 @@
 #include "engine/render/Painter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -10,7 +13,7 @@ Painter* g_current = nullptr;
 struct Pass {
     int token;
     int order;
-    DrawPass fn;
+    std::shared_ptr<DrawPass> fn;  // shared: the frame's snapshot copies no functions
 };
 std::vector<Pass>& Passes() {
     static std::vector<Pass> p;
@@ -18,6 +21,21 @@ std::vector<Pass>& Passes() {
 }
 int g_nextToken = 0;
 }  // namespace
+
+const std::vector<Vector2>& UnitCircle(int n) {
+    static std::vector<std::vector<Vector2>> tables(161);
+    if (n < 0) n = 0;
+    if (n >= static_cast<int>(tables.size())) tables.resize(static_cast<size_t>(n) + 1);
+    auto& t = tables[static_cast<size_t>(n)];
+    if (t.empty() && n > 0) {
+        t.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            float a = 2.0f * Mathf::PI * i / n;
+            t[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
+        }
+    }
+    return t;
+}
 
 Painter* CurrentPainter() { return g_current; }
 void SetCurrentPainter(Painter* p) { g_current = p; }
@@ -34,7 +52,7 @@ void Painter::FillTriangles(const Vector2* points, int count, const Color& c) {
 
 int AddDrawPass(int order, DrawPass pass) {
     int t = ++g_nextToken;
-    Passes().push_back({t, order, std::move(pass)});
+    Passes().push_back({t, order, std::make_shared<DrawPass>(std::move(pass))});
     std::stable_sort(Passes().begin(), Passes().end(), [](const Pass& a, const Pass& b) { return a.order < b.order; });
     return t;
 }
@@ -44,9 +62,17 @@ void RemoveDrawPass(int token) {
 }
 
 void RunDrawPasses(Painter& p) {
-    auto passes = Passes();  // a pass may add or remove passes
+    // A pass may add or remove passes: run a snapshot (kept lists, one per nesting level).
+    static std::deque<std::vector<Pass>> snapshots;  // a deque: growing keeps the outer lists in place
+    static size_t depth = 0;
+    if (snapshots.size() <= depth) snapshots.resize(depth + 1);
+    std::vector<Pass>& passes = snapshots[depth];
+    passes.assign(Passes().begin(), Passes().end());
+    ++depth;
     for (auto& pass : passes)
-        if (pass.fn) pass.fn(p);
+        if (pass.fn && *pass.fn) (*pass.fn)(p);
+    --depth;
+    snapshots[depth].clear();
 }
 
 }  // namespace engine

@@ -78,6 +78,9 @@ public:
     virtual const void* TextureFamily() const { return this; }
 };
 
+// Unit directions of a regular n-gon's corners, the first along +x, made once per n.
+const std::vector<Vector2>& UnitCircle(int n);
+
 // The painter of the current frame's target (null when nothing draws, e.g. headless without a capture).
 Painter* CurrentPainter();
 void SetCurrentPainter(Painter* p);

@@ -1,6 +1,9 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
+#include <deque>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -15,14 +18,23 @@ namespace engine {
 
 namespace {
 int g_animToken = 0, g_renderToken = 0;
+double g_buildSeconds = 0;
 
 void RenderFrame() {
     DebugLabels::EndFrame();
     Painter* p = CurrentPainter();
     if (!p) return;
+    const auto t0 = std::chrono::steady_clock::now();
     p->Clear(Color::black());
     RunDrawPasses(*p);
+    g_buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
+
+struct Item {
+    Renderer* r;
+    float depth;
+    int order;  // creation order, for ties
+};
 
 const bool g_installed = [] {
     AddDrawPass(0, [](Painter& p) { RenderSystem::DrawWorld(p); });
@@ -39,9 +51,14 @@ void RenderSystem::Install() {
     g_renderToken = FrameLoop::AddSystem(FramePhase::Render, RenderFrame, 0);
 }
 
+double RenderSystem::lastBuildSeconds() { return g_buildSeconds; }
+
 void RenderSystem::DrawWorld(Painter& p) {
-    auto cams = Camera::allCameras();
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    static std::vector<Camera*> cams;  // kept: no heap work per frame
+    Camera::allCameras(cams);
+    // Insertion sort: stable and without a buffer; there are few cameras.
+    for (size_t i = 1; i < cams.size(); ++i)
+        for (size_t j = i; j > 0 && cams[j - 1]->depth > cams[j]->depth; --j) std::swap(cams[j - 1], cams[j]);
     for (const Camera* c : cams) DrawCamera(*c, p);
 }
 
@@ -58,24 +75,31 @@ void RenderSystem::DrawCamera(const Camera& cam, Painter& p) {
         else p.FillRect(topLeft, bg);
     }
 
-    struct Item {
-        Renderer* r;
-        float depth;
-    };
-    std::vector<Item> items;
+    // Kept from frame to frame (a camera drawn from inside a pass gets its own list).
+    static std::deque<std::vector<Item>> lists;  // a deque: growing keeps the outer lists in place
+    static size_t nesting = 0;
+    if (lists.size() <= nesting) lists.resize(nesting + 1);
+    std::vector<Item>& items = lists[nesting];
+    items.clear();
+    int order = 0;
     for (Renderer* r : Renderer::All()) {
+        ++order;
         if (!r->isVisible()) continue;
         if ((cam.cullingMask & (1 << (r->gameObject()->layer() & 31))) == 0) continue;
         float d = view.Depth(r->SortPosition());
         if (d < cam.nearClipPlane || d > cam.farClipPlane) continue;
-        items.push_back({r, d});
+        items.push_back({r, d, order});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // In place (a stable sort would take a buffer): creation order breaks ties.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
     });
+    ++nesting;
     p.PushClip(topLeft);
     for (auto& it : items) it.r->Draw(view);
+    --nesting;
     p.PopClip();
 }
 

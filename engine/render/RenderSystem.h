@@ -16,6 +16,8 @@ public:
     static void DrawWorld(Painter& p);
     // One camera's renderers into `p` (clears its viewport as its clear flags say).
     static void DrawCamera(const Camera& cam, Painter& p);
+    // Wall time of the last render phase's draw passes (building the frame's geometry), seconds.
+    static double lastBuildSeconds();
 };
 
 }  // namespace engine

@@ -33,11 +33,15 @@ const bool g_enums =
 
 float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-// Andrew's monotone chain.
-std::vector<Vector2> ConvexHull(std::vector<Vector2> p) {
-    if (p.size() < 3) return p;
+// Andrew's monotone chain, in place: `p` is sorted, the hull written to `h`.
+void ConvexHull(std::vector<Vector2>& p, std::vector<Vector2>& h) {
+    h.clear();
+    if (p.size() < 3) {
+        h.assign(p.begin(), p.end());
+        return;
+    }
     std::sort(p.begin(), p.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    std::vector<Vector2> h(p.size() * 2);
+    h.resize(p.size() * 2);
     size_t k = 0;
     for (size_t i = 0; i < p.size(); ++i) {
         while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
@@ -48,7 +52,16 @@ std::vector<Vector2> ConvexHull(std::vector<Vector2> p) {
         h[k++] = p[i - 1];
     }
     h.resize(k > 0 ? k - 1 : 0);
-    return h;
+}
+
+// Lists kept from shape to shape, so drawing does no heap work once they have grown.
+struct Scratch {
+    std::vector<Vector3> local;
+    std::vector<Vector2> points, hull;
+};
+Scratch& S() {
+    static Scratch s;
+    return s;
 }
 
 struct Projector {
@@ -64,42 +77,85 @@ struct Projector {
 
 int Segments(float pixelRadius) { return std::clamp(static_cast<int>(std::ceil(pixelRadius * 0.9f)) + 12, 16, 128); }
 
-// A flat ellipse on the local x-z plane around (cx, cz).
-void FillFlatEllipse(const WorldView& view, const Matrix4x4& m, float cx, float cz, float rx, float rz, int segs,
-                     const Color& c) {
-    Projector P{view, m};
-    std::vector<Vector2> pts(static_cast<size_t>(segs));
-    for (int i = 0; i < segs; ++i) {
-        float a = 2.0f * Mathf::PI * i / segs;
-        pts[static_cast<size_t>(i)] = P({cx + std::cos(a) * rx, 0, cz + std::sin(a) * rz});
+
+// A shape's own plane turned to face the screen: round things stay round under a tilted camera.
+// Local x-z points map to the projected centre plus local x along `right` and local z along
+// `forward` (the projected heading), each at the shape's pixels per local unit, unforeshortened.
+struct Facing {
+    Vector2 centre, right, forward;
+    float pxX = 0, pxZ = 0;  // pixels per local unit along x and z
+    Vector2 operator()(float x, float z) const { return centre + right * (x * pxX) + forward * (z * pxZ); }
+};
+
+bool FacingOf(const WorldView& view, const Matrix4x4& m, Facing& f) {
+    const Vector3 c = m.MultiplyPoint3x4({0, 0, 0});
+    if (!view.Project(c, f.centre)) return false;
+    const float ppu = view.PixelsPerUnitAt(view.Depth(c));
+    const Vector3 ax = m.MultiplyVector({1, 0, 0}), az = m.MultiplyVector({0, 0, 1});
+    f.pxX = ax.magnitude() * ppu;
+    f.pxZ = az.magnitude() * ppu;
+    // Directions on screen of the local axes (short steps, so perspective does not bend them).
+    Vector2 px, pz;
+    const float step = 0.01f;
+    const bool okX = view.Project(c + ax.normalized() * step, px), okZ = view.Project(c + az.normalized() * step, pz);
+    Vector2 dx = okX ? px - f.centre : Vector2{1, 0}, dz = okZ ? pz - f.centre : Vector2{0, -1};
+    float lz = dz.magnitude();
+    if (lz < 1e-6f) {
+        // Seen along its heading: take it from the x axis.
+        float lx = dx.magnitude();
+        Vector2 r = lx > 1e-6f ? dx / lx : Vector2{1, 0};
+        f.right = r;
+        f.forward = {r.y, -r.x};
+        return true;
     }
-    if (P.ok) view.painter->FillPolygon(pts.data(), segs, c);
+    f.forward = dz / lz;
+    Vector2 perp{-f.forward.y, f.forward.x};
+    f.right = (perp.x * dx.x + perp.y * dx.y) >= 0 ? perp : perp * -1.0f;
+    return true;
+}
+
+// An ellipse in the facing plane around local (cx, cz).
+void FillFacingEllipse(const WorldView& view, const Facing& f, float cx, float cz, float rx, float rz, const Color& c) {
+    const float px = rx * f.pxX, pz = rz * f.pxZ;
+    if (std::fabs(px - pz) < 0.05f) {
+        view.painter->FillCircle(f(cx, cz), (px + pz) * 0.5f, c);
+        return;
+    }
+    const int segs = Segments(std::max(px, pz));
+    const std::vector<Vector2>& unit = UnitCircle(segs);
+    auto& pts = S().points;
+    pts.resize(static_cast<size_t>(segs));
+    for (int i = 0; i < segs; ++i) {
+        const Vector2 u = unit[static_cast<size_t>(i)];
+        pts[static_cast<size_t>(i)] = f(cx + u.x * rx, cz + u.y * rz);
+    }
+    view.painter->FillPolygon(pts.data(), segs, c);
 }
 
 void FillHull(const WorldView& view, const Matrix4x4& m, const std::vector<Vector3>& local, const Color& c) {
     Projector P{view, m};
-    std::vector<Vector2> pts;
-    pts.reserve(local.size());
+    auto& pts = S().points;
+    pts.clear();
     for (auto& l : local) pts.push_back(P(l));
     if (!P.ok) return;
-    auto hull = ConvexHull(std::move(pts));
+    auto& hull = S().hull;
+    ConvexHull(pts, hull);
     if (hull.size() >= 3) view.painter->FillPolygon(hull.data(), static_cast<int>(hull.size()), c);
 }
 
-std::vector<Vector3> BoxCorners(Vector3 half, bool yOnlyTop = false) {
-    std::vector<Vector3> c;
+void BoxCorners(Vector3 half, bool yOnlyTop, std::vector<Vector3>& c) {
+    c.clear();
     for (int i = 0; i < 8; ++i) {
         float y = (i & 2) ? half.y : -half.y;
         if (yOnlyTop && y < 0) continue;
         c.push_back({(i & 1) ? half.x : -half.x, y, (i & 4) ? half.z : -half.z});
     }
-    return c;
 }
 
-std::vector<Vector3> CapsulePoints(Vector3 half) {
+void CapsulePoints(Vector3 half, std::vector<Vector3>& pts) {
+    pts.clear();
     float r = std::max(half.x, half.z);
     float cy = std::max(0.0f, half.y - r);
-    std::vector<Vector3> pts;
     for (int cap = -1; cap <= 1; cap += 2)
         for (int lat = -6; lat <= 6; ++lat) {
             float phi = lat * (Mathf::PI / 2.0f) / 6.0f;  // -90..90 degrees
@@ -109,58 +165,65 @@ std::vector<Vector3> CapsulePoints(Vector3 half) {
                 pts.push_back({std::cos(a) * rr * half.x, cap * cy + ry * r, std::sin(a) * rr * half.z});
             }
         }
-    return pts;
 }
 
-void StarTriangles(const WorldView& view, const Matrix4x4& m, int n, float rOut, float rIn, float sx, float sz,
+void StarTriangles(const WorldView& view, const Facing& f, int n, float rOut, float rIn, float sx, float sz,
                    const Color& c) {
-    Projector P{view, m};
-    n = std::max(3, n);
-    std::vector<Vector2> tris;
-    Vector2 ctr = P({0, 0, 0});
+    n = std::clamp(n, 3, 64);
+    auto& tris = S().points;
+    tris.clear();
+    const Vector2 ctr = f(0, 0);
     auto rim = [&](int k) {
         float a = Mathf::PI * 0.5f + Mathf::PI * k / n;  // first point toward +z
         float r = (k % 2 == 0) ? rOut : rIn;
-        return P({std::cos(a) * r * sx, 0, std::sin(a) * r * sz});
+        return f(std::cos(a) * r * sx, std::sin(a) * r * sz);
     };
+    Vector2 prev = rim(0);
     for (int k = 0; k < 2 * n; ++k) {
+        Vector2 next = rim(k + 1);
         tris.push_back(ctr);
-        tris.push_back(rim(k));
-        tris.push_back(rim(k + 1));
+        tris.push_back(prev);
+        tris.push_back(next);
+        prev = next;
     }
-    if (P.ok) view.painter->FillTriangles(tris.data(), static_cast<int>(tris.size()), c);
+    view.painter->FillTriangles(tris.data(), static_cast<int>(tris.size()), c);
 }
 
-void RingTriangles(const WorldView& view, const Matrix4x4& m, float rxOut, float rzOut, float rxIn, float rzIn,
-                   int segs, const Color& c) {
-    Projector P{view, m};
-    std::vector<Vector2> tris;
+void RingShape(const WorldView& view, const Facing& f, float rxOut, float rzOut, float rxIn, float rzIn,
+               const Color& c) {
+    const float ox = rxOut * f.pxX, oz = rzOut * f.pxZ, ix = rxIn * f.pxX, iz = rzIn * f.pxZ;
+    if (std::fabs(ox - oz) < 0.05f && std::fabs(ix - iz) < 0.05f) {
+        view.painter->FillRing(f.centre, (ix + iz) * 0.5f, (ox + oz) * 0.5f, c);
+        return;
+    }
+    const int segs = Segments(std::max(ox, oz));
+    const std::vector<Vector2>& unit = UnitCircle(segs);
+    auto& tris = S().points;
+    tris.clear();
     for (int i = 0; i < segs; ++i) {
-        float a0 = 2.0f * Mathf::PI * i / segs, a1 = 2.0f * Mathf::PI * (i + 1) / segs;
-        Vector2 o0 = P({std::cos(a0) * rxOut, 0, std::sin(a0) * rzOut});
-        Vector2 o1 = P({std::cos(a1) * rxOut, 0, std::sin(a1) * rzOut});
-        Vector2 i0 = P({std::cos(a0) * rxIn, 0, std::sin(a0) * rzIn});
-        Vector2 i1 = P({std::cos(a1) * rxIn, 0, std::sin(a1) * rzIn});
+        const Vector2 u0 = unit[static_cast<size_t>(i)], u1 = unit[static_cast<size_t>((i + 1) % segs)];
+        Vector2 o0 = f(u0.x * rxOut, u0.y * rzOut), o1 = f(u1.x * rxOut, u1.y * rzOut);
+        Vector2 i0 = f(u0.x * rxIn, u0.y * rzIn), i1 = f(u1.x * rxIn, u1.y * rzIn);
         tris.insert(tris.end(), {o0, o1, i1, o0, i1, i0});
     }
-    if (P.ok) view.painter->FillTriangles(tris.data(), static_cast<int>(tris.size()), c);
+    view.painter->FillTriangles(tris.data(), static_cast<int>(tris.size()), c);
 }
 
-float ScaleOf(const Matrix4x4& m) {
-    Vector3 x = m.MultiplyVector({1, 0, 0}), z = m.MultiplyVector({0, 0, 1});
-    return std::max(x.magnitude(), z.magnitude());
+bool FacesScreen(MeshKind k) {
+    return k == MeshKind::Disc || k == MeshKind::HeadDisc || k == MeshKind::Ring || k == MeshKind::Sphere ||
+           k == MeshKind::Star || k == MeshKind::Diamond;
 }
 
-// One pass of a shape grown by `grow` local units on every side.
-void DrawShapeOnce(const WorldView& view, const MeshShape& s, const Matrix4x4& m, const Color& c, float grow,
-                   float pxRadius) {
+// One pass of a shape grown by `grow` local units on every side. Round and item kinds are drawn
+// facing the screen (`f`); boxes, quads and capsules through the camera's projection.
+void DrawShapeOnce(const WorldView& view, const MeshShape& s, const Matrix4x4& m, const Facing& f, const Color& c,
+                   float grow) {
     Vector3 half = s.size * 0.5f;
     float rx = half.x + grow, rz = half.z + grow;
-    int segs = Segments(pxRadius);
     switch (s.kind) {
         case MeshKind::Disc:
         case MeshKind::HeadDisc:
-            FillFlatEllipse(view, m, 0, 0, rx, rz, segs, c);
+            FillFacingEllipse(view, f, 0, 0, rx, rz, c);
             break;
         case MeshKind::Quad: {
             Projector P{view, m};
@@ -169,59 +232,56 @@ void DrawShapeOnce(const WorldView& view, const MeshShape& s, const Matrix4x4& m
             break;
         }
         case MeshKind::Diamond: {
-            Projector P{view, m};
             float g = grow * 1.41421356f;
-            Vector2 q[4] = {P({0, 0, half.z + g}), P({half.x + g, 0, 0}), P({0, 0, -half.z - g}), P({-half.x - g, 0, 0})};
-            if (P.ok) view.painter->FillQuad(q, c);
+            Vector2 q[4] = {f(0, half.z + g), f(half.x + g, 0), f(0, -half.z - g), f(-half.x - g, 0)};
+            view.painter->FillQuad(q, c);
             break;
         }
         case MeshKind::Sphere: {
-            Vector3 centre = m.MultiplyPoint3x4({0, 0, 0});
-            Vector2 p;
-            if (!view.Project(centre, p)) break;
-            float ppu = view.PixelsPerUnitAt(view.Depth(centre));
-            float r = (std::max({half.x, half.y, half.z}) + grow) * ScaleOf(m) * ppu;
-            view.painter->FillCircle(p, r, c);
+            float r = (std::max({half.x, half.y, half.z}) + grow) * std::max(f.pxX, f.pxZ);
+            view.painter->FillCircle(f.centre, r, c);
             break;
         }
         case MeshKind::Box: {
             Vector3 h{half.x + grow, half.y + grow, half.z + grow};
+            auto& corners = S().local;
+            BoxCorners(h, false, corners);
             if (grow > 0) {
-                FillHull(view, m, BoxCorners(h), c);
+                FillHull(view, m, corners, c);
             } else {
                 // Sides a shade darker than the top, so a box reads as solid.
-                FillHull(view, m, BoxCorners(h), Color(c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a));
-                FillHull(view, m, BoxCorners(h, true), c);
+                FillHull(view, m, corners, Color(c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a));
+                BoxCorners(h, true, corners);
+                FillHull(view, m, corners, c);
             }
             break;
         }
         case MeshKind::Capsule:
-            FillHull(view, m, CapsulePoints({half.x + grow, half.y + grow, half.z + grow}), c);
+            CapsulePoints({half.x + grow, half.y + grow, half.z + grow}, S().local);
+            FillHull(view, m, S().local, c);
             break;
         case MeshKind::Ring: {
             float ir = std::clamp(s.innerRatio, 0.0f, 0.98f);
-            RingTriangles(view, m, rx, rz, std::max(0.0f, half.x * ir - grow), std::max(0.0f, half.z * ir - grow),
-                          segs, c);
+            RingShape(view, f, rx, rz, std::max(0.0f, half.x * ir - grow), std::max(0.0f, half.z * ir - grow), c);
             break;
         }
         case MeshKind::Star: {
             float ir = std::clamp(s.innerRatio, 0.05f, 1.0f);
             float ro = 1.0f + grow / std::max(1e-4f, std::max(half.x, half.z)) * 1.6f;
             float ri = ir + grow / std::max(1e-4f, std::max(half.x, half.z));
-            StarTriangles(view, m, s.points, ro, ri, half.x, half.z, c);
+            StarTriangles(view, f, s.points, ro, ri, half.x, half.z, c);
             break;
         }
     }
 }
 
-void DrawEyes(const WorldView& view, const MeshShape& s, const Matrix4x4& m, float pxRadius) {
+void DrawEyes(const WorldView& view, const MeshShape& s, const Facing& f) {
     float sx = s.size.x, sz = s.size.z;
     float er = 0.17f * std::min(sx, sz), pr = 0.09f * std::min(sx, sz);
-    int segs = Segments(pxRadius * 0.2f);
     for (int side = -1; side <= 1; side += 2) {
         float ex = side * 0.22f * sx, ez = 0.17f * sz;
-        FillFlatEllipse(view, m, ex, ez, er, er, segs, s.eyeColor);
-        FillFlatEllipse(view, m, ex, ez + 0.06f * sz, pr, pr, segs, s.pupilColor);
+        FillFacingEllipse(view, f, ex, ez, er, er, s.eyeColor);
+        FillFacingEllipse(view, f, ex, ez + 0.06f * sz, pr, pr, s.pupilColor);
     }
 }
 
@@ -243,6 +303,8 @@ WorldView WorldView::For(const Camera& cam, Painter& painter) {
     v.viewProj = v.proj * v.view;
     v.pixelRect = cam.pixelRect();
     v.screenHeight = static_cast<float>(Screen::height());
+    v.clip = Rect{v.pixelRect.x, v.screenHeight - v.pixelRect.y - v.pixelRect.height, v.pixelRect.width,
+                  v.pixelRect.height};
     return v;
 }
 
@@ -330,26 +392,50 @@ void MeshShape::Reflect(FieldVisitor& v) {
     v.Field("pupilColor", pupilColor);
 }
 
+namespace {
+// Draws a shape; its colours come from `source` when given (read only for shapes on screen).
+void DrawShapeFrom(const WorldView& view, const MeshShape& shape, const Matrix4x4& m, Color color, float outlineWidth,
+                   Color outlineColor, const Renderer* source) {
+    Facing f;
+    const bool facing = FacingOf(view, m, f);
+    if (FacesScreen(shape.kind) && !facing) return;  // behind the camera
+    const float pxPerLocal = std::max(f.pxX, f.pxZ);
+    bool outlined = outlineWidth > 0 && (source || outlineColor.a > 0);
+    // The outline grows the shape by width x kOutlineUnit local units, never by less than a pixel
+    // and a half, so outlines stay visible when zoomed out.
+    const float width = outlineWidth * kOutlineUnit;
+    const float grow = !outlined ? 0.0f : pxPerLocal > 0 ? std::max(width, 1.5f / pxPerLocal) : width;
+    // Off-screen shapes are skipped before any geometry is made: exactly for the kinds drawn
+    // facing the screen, and under an orthographic camera (which only ever shrinks a shape).
+    if (facing && (FacesScreen(shape.kind) || (view.camera && view.camera->orthographic))) {
+        const float reach = (std::max({shape.size.x, shape.size.y, shape.size.z}) * 0.5f + grow) * pxPerLocal *
+                                (FacesScreen(shape.kind) ? 1.7f : 1.75f) +
+                            2.0f;
+        const Rect& clip = view.clip;
+        if (f.centre.x + reach < clip.x || f.centre.x - reach > clip.xMax() || f.centre.y + reach < clip.y ||
+            f.centre.y - reach > clip.yMax())
+            return;
+    }
+    if (source) {
+        color = source->EffectiveColor("_Color");
+        if (outlined) outlineColor = source->EffectiveColor("_OutlineColor");
+        outlined = outlined && outlineColor.a > 0;
+    }
+    if (outlined) DrawShapeOnce(view, shape, m, f, outlineColor, grow);
+    DrawShapeOnce(view, shape, m, f, color, 0);
+    if (shape.kind == MeshKind::HeadDisc) DrawEyes(view, shape, f);
+}
+
+}  // namespace
+
 void DrawShape(const WorldView& view, const MeshShape& shape, const Matrix4x4& m, const Color& color,
                float outlineWidth, const Color& outlineColor) {
-    Vector3 centre = m.MultiplyPoint3x4({0, 0, 0});
-    float depth = view.Depth(centre);
-    float pxPerLocal = view.PixelsPerUnitAt(depth) * ScaleOf(m);
-    float pxRadius = std::max(shape.size.x, shape.size.z) * 0.5f * pxPerLocal;
-    if (outlineWidth > 0 && outlineColor.a > 0) {
-        // The outline grows the shape by width x kOutlineUnit local units, never by less than a
-        // pixel and a half, so outlines stay visible when zoomed out.
-        const float width = outlineWidth * kOutlineUnit;
-        float grow = pxPerLocal > 0 ? std::max(width, 1.5f / pxPerLocal) : width;
-        DrawShapeOnce(view, shape, m, outlineColor, grow, pxRadius + grow * pxPerLocal);
-    }
-    DrawShapeOnce(view, shape, m, color, 0, pxRadius);
-    if (shape.kind == MeshKind::HeadDisc) DrawEyes(view, shape, m, pxRadius);
+    DrawShapeFrom(view, shape, m, color, outlineWidth, outlineColor, nullptr);
 }
 
 void MeshRenderer::Draw(const WorldView& view) {
-    DrawShape(view, shape, transform()->localToWorldMatrix(), EffectiveColor("_Color"),
-              EffectiveFloat("_OutlineWidth"), EffectiveColor("_OutlineColor"));
+    DrawShapeFrom(view, shape, transform()->localToWorldMatrix(), Color::white(), EffectiveFloat("_OutlineWidth"),
+                  Color::clear(), this);
 }
 
 void MeshRenderer::Reflect(FieldVisitor& v) {

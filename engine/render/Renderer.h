@@ -1,8 +1,10 @@
 #pragma once
 // World renderers. Each draws itself through a camera's projection into the painter:
 // mesh shapes (outlined discs, heads with eyes, boxes, stars...), sprites, 3D text labels.
-// Flat shape kinds lie on the object's local x-z plane (the ground), so a top-down camera shows a
-// disc as a disc and a tilted one as an ellipse.
+// Flat shape kinds lie on the object's local x-z plane (the ground). Round kinds and items (discs,
+// heads, rings, spheres, stars, diamonds) are drawn facing the screen at their projected centre and
+// size, turned to their projected heading, so they stay round under a tilted camera; boxes, quads
+// and capsules are drawn through the camera's projection.
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ struct WorldView {
     Matrix4x4 view, proj, viewProj;
     Rect pixelRect;  // bottom-left origin
     float screenHeight = 0;
+    Rect clip;  // the camera's viewport in painter pixels (top-left origin)
 
     static WorldView For(const Camera& cam, Painter& painter);
     // World point to painter pixels (top-left origin); false when behind the camera.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,9 +30,7 @@ SDL_Color ToSdl(const Color& c) {
     return SDL_Color{b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-SDL_Vertex V(const Vector2& p, SDL_Color c, float u = 0, float v = 0) {
-    return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{u, v}};
-}
+DrawVertex V(const Vector2& p, SDL_Color c, float u = 0, float v = 0) { return DrawVertex{p.x, p.y, c.r, c.g, c.b, c.a, u, v}; }
 
 int SegmentsFor(float radius, float sweepDeg = 360.0f) {
     int full = std::clamp(static_cast<int>(std::ceil(radius * 0.9f)) + 12, 16, 160);
@@ -66,6 +65,20 @@ void RimOffsets(const Vector2* pts, int n, std::vector<Vector2>& out) {
         float cosHalf = std::max(0.35f, m.x * n2.x + m.y * n2.y);
         out[static_cast<size_t>(i)] = {m.x / cosHalf, m.y / cosHalf};
     }
+}
+
+// A window renderer's drawing size: its logical size when one is set, else its output.
+// The pixels a window painter draws: the logical size if one is set, else the renderer's viewport
+// (the desktop host letterboxes the portrait screen with it), else the whole output.
+void DrawingSize(SDL_Renderer* r, int& w, int& h) {
+    w = h = 0;
+    SDL_RenderGetLogicalSize(r, &w, &h);
+    if (w > 0 && h > 0) return;
+    SDL_Rect v{};
+    SDL_RenderGetViewport(r, &v);
+    w = v.w;
+    h = v.h;
+    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(r, &w, &h);
 }
 
 }  // namespace
@@ -115,57 +128,71 @@ bool PixelsFromSurface(SDL_Surface* s, PixelBuffer& out) {
 }
 
 namespace {
-// An SDL_RWops that appends to a std::string.
-struct StringSink {
-    std::string* out;
-    Sint64 pos = 0;
-};
-Sint64 SinkSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<StringSink*>(rw->hidden.unknown.data1)->out->size()); }
-Sint64 SinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    auto* s = static_cast<StringSink*>(rw->hidden.unknown.data1);
-    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? s->pos : static_cast<Sint64>(s->out->size());
-    if (base + offset < 0) return -1;
-    s->pos = base + offset;
-    return s->pos;
+void PutU32(std::string& out, uint32_t v) {
+    const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+    out.append(b, 4);
 }
-size_t SinkRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-size_t SinkWrite(SDL_RWops* rw, const void* ptr, size_t size, size_t num) {
-    auto* s = static_cast<StringSink*>(rw->hidden.unknown.data1);
-    size_t n = size * num;
-    size_t end = static_cast<size_t>(s->pos) + n;
-    if (s->out->size() < end) s->out->resize(end);
-    std::memcpy(s->out->data() + s->pos, ptr, n);
-    s->pos = static_cast<Sint64>(end);
-    return num;
-}
-int SinkClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
+void Chunk(std::string& out, const char* tag, const std::string& data) {
+    PutU32(out, static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.append(tag, 4);
+    out += data;
+    PutU32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.data() + start), static_cast<uInt>(out.size() - start))));
 }
 }  // namespace
 
 bool EncodePng(SDL_Surface* s, std::string& bytes, std::string* error) {
     bytes.clear();
-    if (!s) {
+    if (!s || s->w <= 0 || s->h <= 0) {
         if (error) *error = "nothing to encode";
         return false;
     }
-    EnsureSdlForDrawing();
-    StringSink sink{&bytes};
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return false;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->size = SinkSize;
-    rw->seek = SinkSeek;
-    rw->read = SinkRead;
-    rw->write = SinkWrite;
-    rw->close = SinkClose;
-    rw->hidden.unknown.data1 = &sink;
-    if (IMG_SavePNG_RW(s, rw, 1) != 0) {
-        if (error) *error = std::string("PNG encoding failed: ") + IMG_GetError();
+    // 8-bit RGBA rows (RGB for a surface without alpha) without a filter, deflated at the fastest
+    // level: screenshots are taken often and decoded by tools; size matters less than time.
+    const bool alpha = s->format->Amask != 0;
+    const size_t bpp = alpha ? 4 : 3;
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) {
+        if (error) *error = std::string("PNG encoding failed: ") + SDL_GetError();
         return false;
     }
-    return !bytes.empty();
+    const int w = argb->w, h = argb->h;
+    const size_t stride = 1 + static_cast<size_t>(w) * bpp;
+    std::string raw(static_cast<size_t>(h) * stride, '\0');
+    SDL_LockSurface(argb);
+    for (int y = 0; y < h; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
+        auto* dst = reinterpret_cast<uint8_t*>(raw.data()) + static_cast<size_t>(y) * stride;
+        *dst++ = 0;
+        for (int x = 0; x < w; ++x, dst += bpp) {
+            const uint32_t p = src[x];
+            dst[0] = static_cast<uint8_t>(p >> 16);
+            dst[1] = static_cast<uint8_t>(p >> 8);
+            dst[2] = static_cast<uint8_t>(p);
+            if (alpha) dst[3] = static_cast<uint8_t>(p >> 24);
+        }
+    }
+    SDL_UnlockSurface(argb);
+    if (argb != s) SDL_FreeSurface(argb);
+    std::string packed(compressBound(static_cast<uLong>(raw.size())), '\0');
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK) {
+        if (error) *error = "PNG encoding failed: the pixels cannot be compressed";
+        return false;
+    }
+    packed.resize(packedSize);
+    std::string header;
+    PutU32(header, static_cast<uint32_t>(w));
+    PutU32(header, static_cast<uint32_t>(h));
+    // 8 bits, RGBA or RGB, deflate, filter method 0, not interlaced.
+    header += std::string(alpha ? "\x08\x06\x00\x00\x00" : "\x08\x02\x00\x00\x00", 5);
+    bytes.assign("\x89PNG\r\n\x1a\n", 8);
+    Chunk(bytes, "IHDR", header);
+    Chunk(bytes, "IDAT", packed);
+    Chunk(bytes, "IEND", std::string());
+    return true;
 }
 
 bool EncodePng(const PixelBuffer& pixels, std::string& bytes, std::string* error) {
@@ -201,6 +228,15 @@ SdlTexture::~SdlTexture() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+void SdlTexture::Replace(SDL_Surface* surface) {
+    for (SdlPainter* p : LivePainters()) p->ForgetTexture(id_);
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = surface;
+    width_ = surface ? surface->w : 0;
+    height_ = surface ? surface->h : 0;
+    id_ = ++g_nextTextureId;
+}
+
 // ---------------------------------------------------------------- painter
 
 std::unique_ptr<SdlPainter> SdlPainter::CreateSoftware(int w, int h, std::string* error) {
@@ -214,12 +250,8 @@ std::unique_ptr<SdlPainter> SdlPainter::CreateSoftware(int w, int h, std::string
         if (error) *error = std::string("cannot make a surface: ") + SDL_GetError();
         return nullptr;
     }
-    p->renderer_ = SDL_CreateSoftwareRenderer(p->surface_);
-    if (!p->renderer_) {
-        if (error) *error = std::string("cannot make a software renderer: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_SetRenderDrawBlendMode(p->renderer_, SDL_BLENDMODE_BLEND);
+    p->sizeW_ = w;
+    p->sizeH_ = h;
     LivePainters().insert(p.get());
     return p;
 }
@@ -239,14 +271,42 @@ std::unique_ptr<SdlPainter> SdlPainter::CreateForWindow(SDL_Window* window, bool
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(p->renderer_, SDL_BLENDMODE_BLEND);
+    p->streamFrames_ = true;
+    p->EnsureFrame();
+    p->sizeW_ = p->width();
+    p->sizeH_ = p->height();
     LivePainters().insert(p.get());
     return p;
+}
+
+bool SdlPainter::EnsureFrame() {
+    if (!renderer_ || !streamFrames_) return false;
+    int w = 0, h = 0;
+    DrawingSize(renderer_, w, h);
+    if (w <= 0 || h <= 0) return false;
+    if (frame_ && frame_->w == w && frame_->h == h) return true;
+    if (frameTex_) SDL_DestroyTexture(frameTex_);
+    if (frame_) SDL_FreeSurface(frame_);
+    frame_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    frameTex_ = frame_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
+    if (!frame_ || !frameTex_) {
+        Debug::LogWarning(std::string("No frame texture (") + SDL_GetError() + "); drawing through the window's renderer");
+        if (frame_) SDL_FreeSurface(frame_);
+        frame_ = nullptr;
+        frameTex_ = nullptr;
+        streamFrames_ = false;
+        return false;
+    }
+    SDL_SetTextureBlendMode(frameTex_, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 SdlPainter::~SdlPainter() {
     LivePainters().erase(this);
     for (auto& [id, t] : uploaded_) SDL_DestroyTexture(t);
     uploaded_.clear();
+    if (frameTex_) SDL_DestroyTexture(frameTex_);
+    if (frame_) SDL_FreeSurface(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -254,24 +314,36 @@ SdlPainter::~SdlPainter() {
 // A window painter draws into its renderer's viewport (the desktop host letterboxes with it).
 int SdlPainter::width() const {
     if (surface_) return surface_->w;
-    SDL_Rect v{};
-    SDL_RenderGetViewport(renderer_, &v);
-    return v.w;
+    int w = 0, h = 0;
+    DrawingSize(renderer_, w, h);
+    return w;
 }
 
 int SdlPainter::height() const {
     if (surface_) return surface_->h;
-    SDL_Rect v{};
-    SDL_RenderGetViewport(renderer_, &v);
-    return v.h;
+    int w = 0, h = 0;
+    DrawingSize(renderer_, w, h);
+    return h;
 }
 
 const void* SdlPainter::TextureFamily() const { return &g_family; }
 
-void SdlPainter::Present() { SDL_RenderPresent(renderer_); }
-void SdlPainter::Flush() { SDL_RenderFlush(renderer_); }
+void SdlPainter::Present() {
+    Flush();
+    if (frame_ && frameTex_) {
+        SDL_UpdateTexture(frameTex_, nullptr, frame_->pixels, frame_->pitch);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frameTex_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+}
 
 void SdlPainter::ForgetTexture(uint64_t id) {
+    for (const Batch& b : batches_)
+        if (b.texId == id) {
+            Flush();
+            break;
+        }
     auto it = uploaded_.find(id);
     if (it == uploaded_.end()) return;
     SDL_DestroyTexture(it->second);
@@ -290,17 +362,105 @@ SDL_Texture* SdlPainter::Upload(const SdlTexture& t) {
     return tex;
 }
 
-void SdlPainter::Geometry(SDL_Texture* tex, const void* verts, int nVerts, const int* idx, int nIdx) {
-    if (nVerts <= 0) return;
-    SDL_RenderGeometry(renderer_, tex, static_cast<const SDL_Vertex*>(verts), nVerts, idx, nIdx);
+int SdlPainter::Reserve(int nVerts) {
+    const int base = static_cast<int>(verts_.size());
+    verts_.resize(verts_.size() + static_cast<size_t>(nVerts));
+    return base;
+}
+
+void SdlPainter::Commit(const SdlTexture* tex, size_t firstIndex) {
+    const int count = static_cast<int>(indices_.size() - firstIndex);
+    if (count <= 0) return;
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        if (last.tex == tex && last.clipped == clipped_ &&
+            (!clipped_ || (last.clip.x0 == clip_.x0 && last.clip.y0 == clip_.y0 && last.clip.x1 == clip_.x1 &&
+                           last.clip.y1 == clip_.y1))) {
+            last.count += count;
+            return;
+        }
+    }
+    batches_.push_back({tex, tex ? tex->id() : 0, clip_, clipped_, static_cast<int>(firstIndex), count});
+}
+
+void SdlPainter::Flush() {
+    lastBatches_ = static_cast<int>(batches_.size());
+    lastTriangles_ = static_cast<int>(indices_.size() / 3);
+    if (SDL_Surface* t = surface_ ? surface_ : frame_) {
+        struct Job {
+            RasterImage target;
+            bool clear;
+            uint32_t clearColor;
+            const std::vector<Batch>* batches;
+            const DrawVertex* verts;
+            const int* indices;
+        } job{{static_cast<uint32_t*>(t->pixels), t->w, t->h, t->pitch / 4}, pendingClear_, clearColor_, &batches_,
+              verts_.data(), indices_.data()};
+        // Each band of rows draws every batch clipped to itself.
+        RasterInBands(t->h, [](void* ctx, int y0, int y1) {
+            const Job& j = *static_cast<const Job*>(ctx);
+            RasterImage band{j.target.pixels + static_cast<std::ptrdiff_t>(y0) * j.target.pitch, j.target.width, y1 - y0,
+                             j.target.pitch};
+            if (j.clear) RasterClear(band, j.clearColor);
+            for (const Batch& b : *j.batches) {
+                RasterImage tex;
+                if (b.tex) {
+                    SDL_Surface* s = b.tex->surface();
+                    if (!s) continue;
+                    tex = {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+                }
+                RasterClip clip = b.clipped ? b.clip : RasterClip{0, 0, j.target.width, j.target.height};
+                clip.y0 = std::max(clip.y0, y0);
+                clip.y1 = std::min(clip.y1, y1);
+                if (clip.y0 >= clip.y1) continue;
+                RasterTriangles(j.target, clip, j.verts, j.indices + b.first, b.count, b.tex ? &tex : nullptr);
+            }
+        }, &job);
+    } else if (renderer_) {
+        if (pendingClear_) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawColor(renderer_, (clearColor_ >> 16) & 255, (clearColor_ >> 8) & 255, clearColor_ & 255,
+                                   clearColor_ >> 24);
+            SDL_RenderClear(renderer_);
+        }
+        bool first = true, clipped = false;
+        RasterClip clip;
+        for (const Batch& b : batches_) {
+            SDL_Texture* tex = nullptr;
+            if (b.tex && !(tex = Upload(*b.tex))) continue;
+            if (first || b.clipped != clipped || (b.clipped && std::memcmp(&b.clip, &clip, sizeof clip) != 0)) {
+                SDL_Rect r{b.clip.x0, b.clip.y0, b.clip.x1 - b.clip.x0, b.clip.y1 - b.clip.y0};
+                // SDL reads an empty rect as "no clipping": clip to a pixel outside the target instead.
+                if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-2, -2, 1, 1};
+                SDL_RenderSetClipRect(renderer_, b.clipped ? &r : nullptr);
+                first = false;
+                clipped = b.clipped;
+                clip = b.clip;
+            }
+            static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
+            SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(verts_.data()),
+                               static_cast<int>(verts_.size()), indices_.data() + b.first, b.count);
+        }
+        SDL_RenderFlush(renderer_);
+    }
+    pendingClear_ = false;
+    verts_.clear();
+    indices_.clear();
+    batches_.clear();
 }
 
 void SdlPainter::Clear(const Color& c) {
+    if (streamFrames_ && !surface_) EnsureFrame();  // follows the window's size
+    sizeW_ = width();
+    sizeH_ = height();
+    // Everything queued is covered: drop it.
     SDL_Color k = ToSdl(c);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
-    SDL_RenderClear(renderer_);
-    ApplyClip();
+    verts_.clear();
+    indices_.clear();
+    batches_.clear();
+    pendingClear_ = true;
+    clearColor_ = (static_cast<uint32_t>(k.a) << 24) | (static_cast<uint32_t>(k.r) << 16) |
+                  (static_cast<uint32_t>(k.g) << 8) | k.b;
 }
 
 void SdlPainter::FillRect(const Rect& r, const Color& c) {
@@ -318,48 +478,71 @@ void SdlPainter::FillPolygon(const Vector2* points, int count, const Color& c) {
 void SdlPainter::FillTriangles(const Vector2* points, int count, const Color& c) {
     if (count < 3 || c.a <= 0) return;
     SDL_Color k = ToSdl(c);
-    std::vector<SDL_Vertex> v;
-    v.reserve(static_cast<size_t>(count));
-    for (int i = 0; i + 2 < count; i += 3)
-        for (int j = 0; j < 3; ++j) v.push_back(V(points[i + j], k));
-    Geometry(nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    count -= count % 3;
+    const size_t firstIndex = indices_.size();
+    const int base = Reserve(count);
+    for (int i = 0; i < count; ++i) {
+        verts_[static_cast<size_t>(base + i)] = V(points[i], k);
+        indices_.push_back(base + i);
+    }
+    Commit(nullptr, firstIndex);
 }
 
 void SdlPainter::FillConvex(const Vector2* pts, int n, const Color& c, bool feather) {
     if (n < 3 || c.a <= 0) return;
     SDL_Color k = ToSdl(c);
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
+    const size_t firstIndex = indices_.size();
     if (!feather) {
-        for (int i = 0; i < n; ++i) v.push_back(V(pts[i], k));
-        for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
-        Geometry(nullptr, v.data(), n, idx.data(), static_cast<int>(idx.size()));
+        const int base = Reserve(n);
+        for (int i = 0; i < n; ++i) verts_[static_cast<size_t>(base + i)] = V(pts[i], k);
+        for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+        Commit(nullptr, firstIndex);
         return;
     }
-    std::vector<Vector2> off;
-    RimOffsets(pts, n, off);
+    RimOffsets(pts, n, scratch_);
     SDL_Color clear = k;
     clear.a = 0;
     // Inner polygon pulled in half a pixel, rim from there to half a pixel outside.
-    for (int i = 0; i < n; ++i) v.push_back(V(pts[i] - off[static_cast<size_t>(i)] * 0.5f, k));
-    for (int i = 0; i < n; ++i) v.push_back(V(pts[i] + off[static_cast<size_t>(i)] * 0.5f, clear));
-    for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
+    const int base = Reserve(2 * n);
+    for (int i = 0; i < n; ++i) {
+        const Vector2 o = scratch_[static_cast<size_t>(i)] * 0.5f;
+        verts_[static_cast<size_t>(base + i)] = V(pts[i] - o, k);
+        verts_[static_cast<size_t>(base + n + i)] = V(pts[i] + o, clear);
+    }
+    for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
-        idx.insert(idx.end(), {i, j, n + j, i, n + j, n + i});
+        indices_.insert(indices_.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
     }
-    Geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    Commit(nullptr, firstIndex);
 }
 
+
 void SdlPainter::FillCircle(const Vector2& center, float radius, const Color& c) {
-    if (radius <= 0) return;
-    int n = SegmentsFor(radius);
-    std::vector<Vector2> pts(static_cast<size_t>(n));
+    if (radius <= 0 || c.a <= 0) return;
+    if (center.x + radius < -1 || center.y + radius < -1 || center.x - radius > sizeW_ + 1 ||
+        center.y - radius > sizeH_ + 1)
+        return;
+    const int n = SegmentsFor(radius);
+    const std::vector<Vector2>& unit = UnitCircle(n);
+    // The rim of a regular polygon: half a pixel across each edge.
+    const float half = 0.5f / std::cos(Mathf::PI / n);
+    const float rIn = std::max(0.0f, radius - half), rOut = radius + half;
+    SDL_Color k = ToSdl(c), clear = k;
+    clear.a = 0;
+    const size_t firstIndex = indices_.size();
+    const int base = Reserve(2 * n);
     for (int i = 0; i < n; ++i) {
-        float a = 2.0f * Mathf::PI * i / n;
-        pts[static_cast<size_t>(i)] = {center.x + std::cos(a) * radius, center.y + std::sin(a) * radius};
+        const Vector2 u = unit[static_cast<size_t>(i)];
+        verts_[static_cast<size_t>(base + i)] = V({center.x + u.x * rIn, center.y + u.y * rIn}, k);
+        verts_[static_cast<size_t>(base + n + i)] = V({center.x + u.x * rOut, center.y + u.y * rOut}, clear);
     }
-    FillConvex(pts.data(), n, c, true);
+    for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        indices_.insert(indices_.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
+    }
+    Commit(nullptr, firstIndex);
 }
 
 void SdlPainter::FillRing(const Vector2& center, float innerRadius, float outerRadius, const Color& c) {
@@ -375,8 +558,6 @@ void SdlPainter::FillSector(const Vector2& center, float innerRadius, float oute
     SDL_Color k = ToSdl(c);
     SDL_Color clear = k;
     clear.a = 0;
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
     // Rings of vertices at radii: [inner rim outside, inner edge, outer edge, outer rim outside].
     const float rIn = innerRadius, rOut = outerRadius;
     const bool hole = rIn > 0.5f;
@@ -388,19 +569,23 @@ void SdlPainter::FillSector(const Vector2& center, float innerRadius, float oute
         cols[0] = k;
     }
     const int rings = 4;
+    const size_t firstIndex = indices_.size();
+    const int base = Reserve((n + 1) * rings);
     for (int i = 0; i <= n; ++i) {
         float a = (startDeg + sweepDeg * i / n) * Mathf::Deg2Rad;
         float ca = std::cos(a), sa = std::sin(a);
-        for (int r = 0; r < rings; ++r) v.push_back(V({center.x + ca * radii[r], center.y + sa * radii[r]}, cols[r]));
+        for (int r = 0; r < rings; ++r)
+            verts_[static_cast<size_t>(base + i * rings + r)] =
+                V({center.x + ca * radii[r], center.y + sa * radii[r]}, cols[r]);
     }
     for (int i = 0; i < n; ++i) {
-        int a = i * rings, b = (i + 1) * rings;
+        int a = base + i * rings, b = base + (i + 1) * rings;
         for (int r = 0; r + 1 < rings; ++r) {
             if (!hole && r == 0) continue;
-            idx.insert(idx.end(), {a + r, b + r, b + r + 1, a + r, b + r + 1, a + r + 1});
+            indices_.insert(indices_.end(), {a + r, b + r, b + r + 1, a + r, b + r + 1, a + r + 1});
         }
     }
-    Geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    Commit(nullptr, firstIndex);
 }
 
 void SdlPainter::DrawLine(const Vector2& a, const Vector2& b, float thickness, const Color& c) {
@@ -414,15 +599,18 @@ void SdlPainter::DrawLine(const Vector2& a, const Vector2& b, float thickness, c
 
 void SdlPainter::DrawTexture(const Texture& tex, const Rect& src, const Vector2 dst[4], const Color& tint) {
     auto* st = dynamic_cast<const SdlTexture*>(&tex);
-    if (!st || tint.a <= 0 || st->width() <= 0 || st->height() <= 0) return;
-    SDL_Texture* t = Upload(*st);
-    if (!t) return;
+    if (!st || tint.a <= 0 || st->width() <= 0 || st->height() <= 0 || !st->surface()) return;
     float w = static_cast<float>(st->width()), h = static_cast<float>(st->height());
     float u0 = src.x / w, v0 = src.y / h, u1 = (src.x + src.width) / w, v1 = (src.y + src.height) / h;
     SDL_Color k = ToSdl(tint);
-    SDL_Vertex v[4] = {V(dst[0], k, u0, v0), V(dst[1], k, u1, v0), V(dst[2], k, u1, v1), V(dst[3], k, u0, v1)};
-    int idx[6] = {0, 1, 2, 0, 2, 3};
-    Geometry(t, v, 4, idx, 6);
+    const size_t firstIndex = indices_.size();
+    const int base = Reserve(4);
+    verts_[static_cast<size_t>(base)] = V(dst[0], k, u0, v0);
+    verts_[static_cast<size_t>(base + 1)] = V(dst[1], k, u1, v0);
+    verts_[static_cast<size_t>(base + 2)] = V(dst[2], k, u1, v1);
+    verts_[static_cast<size_t>(base + 3)] = V(dst[3], k, u0, v1);
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    Commit(st, firstIndex);
 }
 
 void SdlPainter::PushClip(const Rect& r) {
@@ -443,19 +631,13 @@ void SdlPainter::PopClip() {
 }
 
 void SdlPainter::ApplyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
+    clipped_ = !clips_.empty();
+    if (!clipped_) return;
     const Rect& c = clips_.back();
     int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
     int x1 = static_cast<int>(std::ceil(c.xMax())), y1 = static_cast<int>(std::ceil(c.yMax()));
-    SDL_Rect sr{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (sr.w == 0 || sr.h == 0) {
-        // SDL reads an empty rect as "no clipping": clip to a pixel outside the target instead.
-        sr = SDL_Rect{-2, -2, 1, 1};
-    }
-    SDL_RenderSetClipRect(renderer_, &sr);
+    if (x1 <= x0 || y1 <= y0) x1 = x0, y1 = y0;
+    clip_ = {x0, y0, x1, y1};
 }
 
 TextureRef SdlPainter::CreateTexture(const PixelBuffer& pixels) {
@@ -480,7 +662,9 @@ Vector2 SdlPainter::MeasureText(std::string_view utf8, const TextStyle& style) {
 bool SdlPainter::ReadPixels(PixelBuffer& out) {
     int w = width(), h = height();
     if (w <= 0 || h <= 0) return false;
-    SDL_RenderFlush(renderer_);
+    Flush();
+    if (surface_) return PixelsFromSurface(surface_, out);
+    if (frame_) return PixelsFromSurface(frame_, out);
     out.width = w;
     out.height = h;
     out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);

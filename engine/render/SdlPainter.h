@@ -1,7 +1,10 @@
 #pragma once
-// The painter over SDL2's renderer: a window's renderer on the desktop, or a software renderer
-// drawing into a surface (headless captures, tests). Shapes are triangle geometry with a half-pixel
-// feathered edge so discs read round at any size.
+// The painter over SDL2: our own rasteriser drawing into a surface, headless (captures, tests,
+// benchmarks) and for a window too, whose frame is then shown as one streamed texture (so the
+// window and a screenshot show the same pixels, and no GPU is needed to keep the frame rate). Shapes are triangle geometry with a half-pixel
+// feathered edge so discs read round at any size. Drawing calls only append to a frame's vertex and
+// index buffers (kept from frame to frame); the geometry goes out at Flush, Present or ReadPixels,
+// one submission per run of the same texture and clip.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/Painter.h"
+#include "engine/render/SoftRaster.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -28,6 +32,9 @@ public:
     int height() const override { return height_; }
     SDL_Surface* surface() const { return surface_; }
     uint64_t id() const { return id_; }
+    // Takes new pixels (an ARGB8888 surface, owned from now on) under a new id; painters drop
+    // their copies of the old ones.
+    void Replace(SDL_Surface* surface);
 
 private:
     SDL_Surface* surface_;
@@ -37,9 +44,10 @@ private:
 
 class SdlPainter final : public Painter {
 public:
-    // Headless: a software renderer over a new w x h surface. Needs no display. Null on failure.
+    // Headless: our rasteriser over a new w x h surface. Needs no display. Null on failure.
     static std::unique_ptr<SdlPainter> CreateSoftware(int w, int h, std::string* error = nullptr);
-    // For a window: accelerated with vsync when asked, else the window's software renderer.
+    // For a window: accelerated with vsync when asked, else the window's software renderer. Without
+    // a streaming texture the geometry goes to the window's renderer instead (SDL_RenderGeometry).
     static std::unique_ptr<SdlPainter> CreateForWindow(SDL_Window* window, bool vsync, std::string* error = nullptr);
     ~SdlPainter() override;
 
@@ -70,30 +78,62 @@ public:
     bool ReadPixels(PixelBuffer& out) override;
     const void* TextureFamily() const override;
 
-    // Shows the frame (window painters).
+    // Flushes and shows the frame (window painters).
     void Present();
-    // Finishes queued drawing (before reading a software painter's surface directly).
+    // Draws the queued geometry into the target.
     void Flush();
+    // Null for a headless painter.
     SDL_Renderer* renderer() const { return renderer_; }
-    // The target surface of a software painter (null for a window).
+    // The target surface of a headless painter (null for a window).
     SDL_Surface* surface() const { return surface_; }
     bool isSoftware() const { return software_; }
 
-    // A texture was freed: drop its uploaded copy (called by ~SdlTexture on every live painter).
+    // What the last Flush sent: submissions (runs of one texture and clip) and triangles.
+    int lastBatches() const { return lastBatches_; }
+    int lastTriangles() const { return lastTriangles_; }
+
+    // A texture was freed: queued geometry using it is drawn first, then its uploaded copy dropped
+    // (called by ~SdlTexture on every live painter).
     void ForgetTexture(uint64_t id);
 
 private:
     SdlPainter() = default;
     SDL_Texture* Upload(const SdlTexture& t);
     void ApplyClip();
+    // A window's frame surface and texture at the window's drawing size; false when not possible.
+    bool EnsureFrame();
     // Convex fill with a feathered rim; `feather` false for pixel-exact edges.
     void FillConvex(const Vector2* pts, int n, const Color& c, bool feather);
-    void Geometry(SDL_Texture* tex, const void* verts, int nVerts, const int* idx, int nIdx);
+    // Room for `nVerts` more vertices; returns the index of the first.
+    int Reserve(int nVerts);
+    // Closes the geometry appended since `firstIndex` into the current run.
+    void Commit(const SdlTexture* tex, size_t firstIndex);
+
+    struct Batch {
+        const SdlTexture* tex;
+        uint64_t texId;
+        RasterClip clip;
+        bool clipped;
+        int first, count;  // range of indices
+    };
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    SDL_Surface* frame_ = nullptr;      // a window's rasterised frame
+    SDL_Texture* frameTex_ = nullptr;   // ...and the texture it is shown through
+    bool streamFrames_ = false;
+    int sizeW_ = 0, sizeH_ = 0;  // the target's size at the frame's start (for culling)
     bool software_ = false;
     std::vector<Rect> clips_;
+    RasterClip clip_;
+    bool clipped_ = false;
+    std::vector<DrawVertex> verts_;
+    std::vector<int> indices_;
+    std::vector<Batch> batches_;
+    std::vector<Vector2> scratch_;
+    bool pendingClear_ = false;
+    uint32_t clearColor_ = 0;
+    int lastBatches_ = 0, lastTriangles_ = 0;
     std::unordered_map<uint64_t, SDL_Texture*> uploaded_;
 };
 

@@ -198,36 +198,77 @@ TEST_F(RenderTest, CapturedSceneShowsOutlinedDiscsHeadItemsAndText) {
     EXPECT_GT(bright, 300);
 }
 
-TEST_F(RenderTest, TiltedPerspectiveCameraShowsGroundDiscsAsEllipses) {
-    auto* go = GameObject::Create("Main Camera");
-    go->transform()->SetPosition({0, 8, -8});
-    go->transform()->SetEulerAngles({45, 0, 0});
-    auto* cam = go->AddComponent<Camera>();
-    cam->fieldOfView = 60;
-    cam->backgroundColor = kGround;
-    Shape(MeshKind::Disc, {0, 0, 0}, 2, kBody, 0.1f / kOutlineUnit);
-    Shape(MeshKind::HeadDisc, {2.5f, 0, 0}, 1.5f, kHead, 0.08f / kOutlineUnit);
-    Shape(MeshKind::Box, {-2.5f, 0.5f, 0}, 1, Color(0.6f, 0.6f, 0.65f));
-    Shape(MeshKind::Sphere, {0, 0.5f, 3}, 1, Color::red());
-    Shape(MeshKind::Capsule, {-2.5f, 1, 3}, 1, Color::cyan());
-    std::string dir = ::testing::TempDir() + "ashgrove_render_capture";
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(ScreenCapture::CaptureToPng(dir + "/perspective.png"));
-    PixelBuffer px;
-    ASSERT_TRUE(ScreenCapture::CaptureToPixels(px));
-    // The disc at the origin sits at the screen centre, foreshortened: wider than it is tall.
-    Vector3 c = cam->WorldToScreenPoint({0, 0, 0});
-    Vector2 at{c.x, 640 - c.y};
-    EXPECT_COLOR(px, at.x, at.y, kBody);
-    auto extent = [&](float dx, float dy) {
-        int n = 0;
-        while (Close(At(px, at.x + dx * n, at.y + dy * n), kBody)) ++n;
-        return n;
+TEST_F(RenderTest, TiltedCamerasKeepRoundShapesRound) {
+    // The follow camera's tilt (orthographic) and the boss view's (perspective): discs, rings and
+    // heads on the ground come out as circles of the projected size, not as squashed ellipses.
+    struct Case {
+        const char* name;
+        bool orthographic;
+        Vector3 euler;
     };
-    int wide = extent(1, 0), tall = extent(0, 1);
-    EXPECT_GT(wide, tall + 5);
-    float ppu = cam->PixelsPerUnitAt(c.z);
-    EXPECT_NEAR(wide, ppu * 1.0f, 3);  // radius 1, seen square-on across
+    for (const Case& k : {Case{"orthographic", true, {45, 0, 0}}, Case{"perspective", false, {37, -15, 0}}}) {
+        SCOPED_TRACE(k.name);
+        World::Reset();
+        SceneManager::LoadSceneNow(0);
+        auto* go = GameObject::Create("Main Camera");
+        go->transform()->SetEulerAngles(k.euler);
+        go->transform()->SetPosition(go->transform()->rotation() * Vector3{0, 0, -12});  // looking at the origin
+        auto* cam = go->AddComponent<Camera>();
+        cam->orthographic = k.orthographic;
+        cam->orthographicSize = 8;
+        cam->fieldOfView = 63;
+        cam->backgroundColor = kGround;
+        Shape(MeshKind::Disc, {0, 0, 0}, 2, kBody, 0.1f / kOutlineUnit);
+        auto* ring = Shape(MeshKind::Ring, {1.5f, 0, 4.5f}, 2, Color::cyan());
+        ring->transform()->SetEulerAngles({0, 30, 0});
+        auto* head = Shape(MeshKind::HeadDisc, {-3, 0, 0}, 1.6f, kHead);
+        head->transform()->SetEulerAngles({0, 90, 0});  // heading +x
+        head->shape.eyeColor = Color::white();
+        head->shape.pupilColor = Color::black();
+        PixelBuffer px;
+        ASSERT_TRUE(ScreenCapture::CaptureToPixels(px));
+        // Pixels of `color` along a row and a column through a world point's projection.
+        auto extents = [&](Vector3 world, Color color, int& wide, int& tall) {
+            Vector3 c = cam->WorldToScreenPoint(world);
+            const float ppu = cam->PixelsPerUnitAt(c.z);
+            const int cx = static_cast<int>(c.x), cy = static_cast<int>(640 - c.y), reach = static_cast<int>(ppu * 1.6f);
+            wide = tall = 0;
+            for (int d = -reach; d <= reach; ++d) {
+                if (cx + d >= 0 && cx + d < 360 && Close(At(px, cx + d + 0.5f, cy + 0.5f), color)) ++wide;
+                if (cy + d >= 0 && cy + d < 640 && Close(At(px, cx + 0.5f, cy + d + 0.5f), color)) ++tall;
+            }
+            return ppu;
+        };
+        int wide = 0, tall = 0;
+        float ppu = extents({0, 0, 0}, kBody, wide, tall);
+        EXPECT_NEAR(wide, tall, 2);
+        EXPECT_NEAR(wide, 2 * ppu, 3);  // a diameter of 2 units
+        // The ring, off the centre of the view and turned: its band crosses the row and the column
+        // through its centre at the same distances.
+        ppu = extents({1.5f, 0, 4.5f}, Color::cyan(), wide, tall);
+        EXPECT_GT(wide, 4);
+        EXPECT_NEAR(wide, tall, 2);
+        // The head: round, its eyes (white) toward its heading, both inside it.
+        ppu = extents({-3, 0, 0}, kHead, wide, tall);
+        EXPECT_GT(wide, 0);
+        Vector3 hc = cam->WorldToScreenPoint({-3, 0, 0});
+        Vector3 ahead = cam->WorldToScreenPoint({-2, 0, 0});
+        Vector2 dir{ahead.x - hc.x, hc.y - ahead.y};
+        dir = dir / dir.magnitude();
+        const float r = 0.8f * ppu;
+        Vector2 centre{hc.x, 640 - hc.y};
+        int white = 0, whiteAhead = 0;
+        for (int y = static_cast<int>(centre.y - r); y <= static_cast<int>(centre.y + r); ++y)
+            for (int x = static_cast<int>(centre.x - r); x <= static_cast<int>(centre.x + r); ++x) {
+                Color32 t = At(px, static_cast<float>(x), static_cast<float>(y));
+                if (t.r > 230 && t.g > 230 && t.b > 230) {
+                    ++white;
+                    whiteAhead += (x - centre.x) * dir.x + (y - centre.y) * dir.y > 0;
+                }
+            }
+        EXPECT_GT(white, 10);
+        EXPECT_EQ(whiteAhead, white);
+    }
 }
 
 TEST_F(RenderTest, SortingOrderThenDistanceDecideWhatIsOnTop) {

@@ -1,0 +1,40 @@
+#pragma once
+// The software rasteriser of the headless painter: triangles with per-vertex colour and an
+// optional texture, blended ("source over", straight alpha) into 32-bit ARGB pixels. It draws what
+// SDL's renderers draw for the same geometry: pixel centres at half-pixel positions, a top-left
+// fill rule (shared edges are drawn once, so meshes show no seams), texture colour multiplied by the
+// vertex colour, textures sampled bilinearly with clamped edges.
+#include <cstdint>
+
+namespace engine {
+
+// Laid out as SDL_Vertex, so the same buffers go to SDL_RenderGeometry unchanged.
+struct DrawVertex {
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+
+// 32-bit pixels 0xAARRGGBB, `pitch` pixels per row.
+struct RasterImage {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;
+};
+
+struct RasterClip {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels [x0, x1) x [y0, y1)
+};
+
+// Draws `count` indices (three a triangle) of `verts` into `target`, inside `clip`.
+void RasterTriangles(const RasterImage& target, const RasterClip& clip, const DrawVertex* verts, const int* indices,
+                     int count, const RasterImage* texture);
+
+// Runs fn(ctx, y0, y1) for horizontal bands covering rows [0, height), on worker threads kept for
+// the purpose and the caller's; returns when all are done. Bands never overlap, so what is drawn
+// does not depend on the number of threads.
+void RasterInBands(int height, void (*fn)(void* ctx, int y0, int y1), void* ctx);
+
+// Fills the whole target with one colour.
+void RasterClear(const RasterImage& target, uint32_t argb);
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// The headless painter's rasteriser: meshes without seams or double-covered edges, clipping, and
+// textures drawn pixel for pixel at their own size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/SoftRaster.h"
+
+using namespace engine;
+
+namespace {
+
+struct Target {
+    std::vector<uint32_t> px;
+    RasterImage image;
+    explicit Target(int w, int h) : px(static_cast<size_t>(w) * h, 0xFF000000u), image{px.data(), w, h, w} {}
+    uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * image.width + x]; }
+};
+
+DrawVertex Vtx(float x, float y, uint8_t a = 255, float u = 0, float v = 0) { return {x, y, 255, 255, 255, a, u, v}; }
+
+}  // namespace
+
+TEST(SoftRasterTest, MeshesCoverEachPixelOnceWithoutSeams) {
+    // Half-transparent white meshes over black: a pixel covered twice would come out brighter, a
+    // seam black. Corners off the pixel grid, a quad whose diagonal runs through pixel centres,
+    // and a fan of thin slices around one centre.
+    struct Case {
+        const char* name;
+        std::vector<DrawVertex> verts;
+        std::vector<int> idx;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"quad", {Vtx(2.3f, 1.7f, 128), Vtx(13.6f, 2.2f, 128), Vtx(12.9f, 14.4f, 128), Vtx(1.1f, 13.8f, 128)},
+                     {0, 1, 2, 0, 2, 3}});
+    cases.push_back({"on pixel centres",
+                     {Vtx(2.5f, 2.5f, 128), Vtx(12.5f, 2.5f, 128), Vtx(12.5f, 12.5f, 128), Vtx(2.5f, 12.5f, 128)},
+                     {0, 1, 2, 0, 2, 3}});
+    Case fan{"fan", {Vtx(8.5f, 8.5f, 128)}, {}};
+    const int n = 37;
+    for (int i = 0; i < n; ++i) {
+        const float a = 6.2831853f * i / n;
+        fan.verts.push_back(Vtx(8.5f + 6 * std::cos(a), 8.5f + 6 * std::sin(a), 128));
+        fan.idx.insert(fan.idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+    }
+    cases.push_back(fan);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Target t(16, 16);
+        RasterTriangles(t.image, {0, 0, 16, 16}, c.verts.data(), c.idx.data(), static_cast<int>(c.idx.size()), nullptr);
+        int covered = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const uint32_t g = (t.At(x, y) >> 8) & 255;
+                EXPECT_TRUE(g == 0 || g == 128) << "pixel " << x << "," << y << " is " << g;
+                covered += g == 128;
+            }
+        EXPECT_GE(covered, 100);
+    }
+}
+
+TEST(SoftRasterTest, ClipsAndDrawsTexturesPixelForPixel) {
+    // A 4 x 2 texture drawn at its own size with a red tint, half of it clipped away.
+    std::vector<uint32_t> texels = {0xFFFFFFFFu, 0xFF808080u, 0x80FFFFFFu, 0xFF00FF00u,
+                                    0xFF0000FFu, 0x00FFFFFFu, 0xFFFFFFFFu, 0xFF404040u};
+    RasterImage tex{texels.data(), 4, 2, 4};
+    std::vector<DrawVertex> v = {{3, 5, 255, 0, 0, 255, 0, 0}, {7, 5, 255, 0, 0, 255, 1, 0},
+                                 {7, 7, 255, 0, 0, 255, 1, 1}, {3, 7, 255, 0, 0, 255, 0, 1}};
+    std::vector<int> idx = {0, 1, 2, 0, 2, 3};
+    Target t(10, 10);
+    RasterTriangles(t.image, {0, 0, 5, 10}, v.data(), idx.data(), 6, &tex);
+    EXPECT_EQ(t.At(3, 5), 0xFFFF0000u);  // white texel, red tint
+    EXPECT_EQ(t.At(4, 5), 0xFF800000u);
+    EXPECT_EQ(t.At(3, 6), 0xFF000000u);  // blue texel: nothing red in it
+    EXPECT_EQ(t.At(4, 6), 0xFF000000u);  // transparent texel
+    EXPECT_EQ(t.At(5, 5), 0xFF000000u);  // clipped
+    EXPECT_EQ(t.At(6, 6), 0xFF000000u);
+    EXPECT_EQ(t.At(2, 5), 0xFF000000u);  // outside the quad
+    EXPECT_EQ(t.At(3, 7), 0xFF000000u);
+}
