@@ -16,7 +16,7 @@
 #include "gameplay/ObjectLayer.h"
 #include "gameplay/RVRewardManager.h"
 #include "screens/EventRVRewardManager.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/WorldRanking/WorldRankingManager.h"
 #include "season_event/CurrencyRegenerator.h"
 #include "toolkit/Util/FrameHelper.h"

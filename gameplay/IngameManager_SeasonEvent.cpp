@@ -16,7 +16,6 @@
 #include "engine/resources/Reflect.h"
 #include "gameplay/GameStateManager.h"
 #include "gameplay/Items/ObjectManager.h"
-#include "gameplay/Match/EventHudAdapter.h"
 #include "season_event/SeasonEventManager.h"
 #include "toolkit/Util/CollectionExtensions.h"
 
@@ -58,12 +57,7 @@ void IngameManager_SeasonEvent::Awake() {
     }
 }
 
-std::function<std::unique_ptr<IEventMatchView>()> IngameManager_SeasonEvent::CreateView =
-    &IngameManager_SeasonEvent::CreateDefaultView;
-
-std::unique_ptr<IEventMatchView> IngameManager_SeasonEvent::CreateDefaultView() {
-    return EventHudAdapter::Create(IngameManager::Instance(), PATH_INGAMEVIEW);
-}
+std::function<std::unique_ptr<IEventMatchView>()> IngameManager_SeasonEvent::CreateView;
 
 IEventMatchView* IngameManager_SeasonEvent::EventView() {
     if (!_ingameView) {

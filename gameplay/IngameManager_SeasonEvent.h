@@ -23,10 +23,9 @@ public:
     // The collectible timer starts this far below zero: the first one comes this much later.
     static constexpr float FIRST_EVENT_ITEM_EXTRA_DELAY = 10.0f;
 
-    // Makes the event HUD on first use (by default from PATH_INGAMEVIEW); giving null: the match
-    // runs without one.
+    // Makes the event HUD on first use; the screens set it at start-up to the shipped HUD from
+    // PATH_INGAMEVIEW (EventHudAdapter::Install). Unset or giving null: the match runs without one.
     static std::function<std::unique_ptr<IEventMatchView>()> CreateView;
-    static std::unique_ptr<IEventMatchView> CreateDefaultView();
 
     IMatchView* InGameView() override { return EventView(); }
     IEventMatchView* EventView();

@@ -13,12 +13,15 @@
 #include "gameplay/SoundManager.h"
 #include "screens/CountDownView.h"
 #include "screens/Lobby.h"
+#include "screens/Match/EventHudAdapter.h"
+#include "screens/Match/MainHudAdapter.h"
 #include "screens/PopupHelper.h"
 #include "screens/Result/EventRewardView.h"
 #include "screens/Result/RankingView.h"
 #include "screens/Result/ResultHooks.h"
 #include "screens/Result/RewardView.h"
 #include "screens/Shop/ShopLinks.h"
+#include "screens/Skin/SkinShopManager.h"
 #include "screens/UI/FadeView.h"
 #include "screens/UI/InGameSource.h"
 #include "screens/UI/InGameView.h"
@@ -37,7 +40,14 @@ IMatchPlayer* MatchPlayer() {
 Player* EventPlayer() { return dynamic_cast<Player*>(MatchPlayer()); }
 }  // namespace
 
+void InstallGameplayScreens() {
+    MainHudAdapter::Install();
+    EventHudAdapter::Install();
+    Skin::SkinShopManager::Install();
+}
+
 void InstallGameLinks() {
+    InstallGameplayScreens();
     SeasonEvent::InstallEventViews();
     MatchLinks& match = MatchLinks::Current();
     match.LobbyShow = [] { Lobby::Show(); };

@@ -18,7 +18,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/runtime/FrameLoop.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinPreviewPlayer.h"
 #include "tests/appcore/SaveFolderFixture.h"
 
