@@ -16,7 +16,6 @@
 #include "engine/resources/Reflect.h"
 #include "gameplay/GameStateManager.h"
 #include "gameplay/Items/ObjectManager.h"
-#include "season_event/SeasonEventManager.h"
 #include "toolkit/Util/CollectionExtensions.h"
 
 namespace Ashgrove {
@@ -263,7 +262,7 @@ void IngameManager_SeasonEvent::End(EGameMode mode) {
     if (links.MiddleBarOnEventEnd) links.MiddleBarOnEventEnd();
     IngameManager::End(mode);
     // Every event match brings the Snack quests up to date, a Christmas match included.
-    SeasonEvent::SnackEvent::SnackEventManager::Instance().UpdateEvent();
+    if (OnEventMatchEnd) OnEventMatchEnd();
 }
 
 }  // namespace Ashgrove

@@ -26,6 +26,9 @@ public:
     // Makes the event HUD on first use; the screens set it at start-up to the shipped HUD from
     // PATH_INGAMEVIEW (EventHudAdapter::Install). Unset or giving null: the match runs without one.
     static std::function<std::unique_ptr<IEventMatchView>()> CreateView;
+    // Run at the end of every event match, after the match's own end; the season events set it at
+    // start-up to bring the Snack quests up to date.
+    static inline std::function<void()> OnEventMatchEnd;
 
     IMatchView* InGameView() override { return EventView(); }
     IEventMatchView* EventView();

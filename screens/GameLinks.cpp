@@ -16,6 +16,7 @@
 #include "screens/Match/EventHudAdapter.h"
 #include "screens/Match/MainHudAdapter.h"
 #include "screens/PopupHelper.h"
+#include "screens/Result/EventRVRewardManager.h"
 #include "screens/Result/EventRewardView.h"
 #include "screens/Result/RankingView.h"
 #include "screens/Result/ResultHooks.h"
@@ -28,7 +29,7 @@
 #include "screens/UI/LobbyLinks.h"
 #include "screens/UI/MiddleView.h"
 #include "screens/UI/TopView.h"
-#include "season_event/EventViews.h"
+#include "screens/WorldRanking/WorldRankingManager.h"
 
 namespace Ashgrove {
 
@@ -44,11 +45,13 @@ void InstallGameplayScreens() {
     MainHudAdapter::Install();
     EventHudAdapter::Install();
     Skin::SkinShopManager::Install();
+    GameStateManager::StartLinks& start = GameStateManager::Links();
+    start.EventRVRewardManagerInit = [] { EventRVRewardManager::Init(); };
+    start.WorldRankingRefresh = [] { WorldRanking::WorldRankingManager::Refresh(true, true); };
 }
 
 void InstallGameLinks() {
     InstallGameplayScreens();
-    SeasonEvent::InstallEventViews();
     MatchLinks& match = MatchLinks::Current();
     match.LobbyShow = [] { Lobby::Show(); };
     match.LobbyHide = [] { Lobby::Hide(); };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "screens/GameLinks.h"
+#include "season_event/GameplayLinks.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // What the game installs at start-up before any scene: the match's HUDs, the catalogue's shop.
+    // What the game installs at start-up for the match: its HUDs, the screens' and season events'
+    // steps, the catalogue's shop.
     Ashgrove::InstallGameplayScreens();
+    Ashgrove::SeasonEvent::InstallGameplayLinks();
     return RUN_ALL_TESTS();
 }
