@@ -54,7 +54,6 @@ ALLOWED = {
     ("screens/Shop/AdsAppleProductInst.cpp", "season_event/CurrencyManager.h"),
     ("screens/Shop/AdsAppleProductInst.cpp", "season_event/SaveFiles.h"),
     ("screens/Shop/AdsAppleProductInst.cpp", "season_event/SeasonEventManager.h"),
-    ("screens/Shop/ShopLinks.cpp", "season_event/SnackEvent/UI/SnackEventOnboardingPopup.h"),
     ("screens/Shop/ShopManager.cpp", "season_event/SeasonEventManager.h"),
 }
 
