@@ -6,7 +6,7 @@
 #include "gameplay/Autopilot.h"
 #include "screens/GameLinks.h"
 #include "season_event/EventViews.h"
-#include "season_event/GameplayLinks.h"
+#include "season_event/StartupLinks.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         if (opts.autoplay) Ashgrove::Autopilot::Install(opts);
         Ashgrove::InstallGameLinks();
         Ashgrove::SeasonEvent::InstallEventViews();
-        Ashgrove::SeasonEvent::InstallGameplayLinks();
+        Ashgrove::SeasonEvent::InstallStartupLinks();
         engine::SceneManager::SetBuildList(Ashgrove::GameScenes::BuildList());
     });
 }

@@ -46,15 +46,9 @@ ALLOWED = {
     ("appcore/Core/Loader.cpp", "ads/AdManager.h"),
     ("appcore/Core/Loader.cpp", "ads/AdTestUI.h"),
     ("appcore/Core/Loader.cpp", "ads/AppOpenAdManager.h"),
-    # The lobby, the event result screen and the shop read and pay the season events' state.
-    ("screens/Lobby.cpp", "season_event/CurrencyManager.h"),
-    ("screens/Lobby.cpp", "season_event/SeasonEventManager.h"),
-    ("screens/Result/EventRewardView.cpp", "season_event/CurrencyManager.h"),
-    ("screens/Result/EventRewardView.cpp", "season_event/SeasonEventManager.h"),
-    ("screens/Shop/AdsAppleProductInst.cpp", "season_event/CurrencyManager.h"),
+    # The event shop's product keeps its two files with the season events' save helpers; those
+    # helpers belong on the screens floor (they need only appcore).
     ("screens/Shop/AdsAppleProductInst.cpp", "season_event/SaveFiles.h"),
-    ("screens/Shop/AdsAppleProductInst.cpp", "season_event/SeasonEventManager.h"),
-    ("screens/Shop/ShopManager.cpp", "season_event/SeasonEventManager.h"),
 }
 
 

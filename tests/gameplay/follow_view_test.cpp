@@ -45,7 +45,7 @@
 #include "screens/CountDownView.h"
 #include "screens/GameLinks.h"
 #include "season_event/EventViews.h"
-#include "season_event/GameplayLinks.h"
+#include "season_event/StartupLinks.h"
 #include "screens/Lobby.h"
 #include "screens/Result/EventRVRewardManager.h"
 #include "screens/Result/ResultHooks.h"
@@ -113,7 +113,7 @@ protected:
         Ashgrove::Autopilot::Install(opts);
         Ashgrove::InstallGameLinks();
         Ashgrove::SeasonEvent::InstallEventViews();
-        Ashgrove::SeasonEvent::InstallGameplayLinks();
+        Ashgrove::SeasonEvent::InstallStartupLinks();
         engine::SceneManager::SetBuildList(Ashgrove::GameScenes::BuildList());
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0));
     }
