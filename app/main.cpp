@@ -5,6 +5,8 @@
 #include "engine/runtime/PlatformConfig.h"
 #include "gameplay/Autopilot.h"
 #include "screens/GameLinks.h"
+#include "season_event/EventViews.h"
+#include "season_event/StartupLinks.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
         ApplyApplicationSection();
         if (opts.autoplay) Ashgrove::Autopilot::Install(opts);
         Ashgrove::InstallGameLinks();
+        Ashgrove::SeasonEvent::InstallEventViews();
+        Ashgrove::SeasonEvent::InstallStartupLinks();
         engine::SceneManager::SetBuildList(Ashgrove::GameScenes::BuildList());
     });
 }

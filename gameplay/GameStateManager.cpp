@@ -15,10 +15,7 @@
 #include "gameplay/IngameManager.h"
 #include "gameplay/ObjectLayer.h"
 #include "gameplay/RVRewardManager.h"
-#include "screens/EventRVRewardManager.h"
-#include "screens/Skin/SkinManager.h"
-#include "screens/WorldRanking/WorldRankingManager.h"
-#include "season_event/CurrencyRegenerator.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "toolkit/Util/FrameHelper.h"
 
 
@@ -109,11 +106,11 @@ void GameStateManager::Start() {
     Step("EffectPool");
     if (EffectPool* pool = EffectPool::Instance()) pool->Init();
     Step("CurrencyRegenerator");
-    SeasonEvent::CurrencyRegenerator::Instance().Init();
+    if (Links().CurrencyRegeneratorInit) Links().CurrencyRegeneratorInit();
     Step("RVRewardManager");
     RVRewardManager::Init(_mode);
     Step("EventRVRewardManager");
-    EventRVRewardManager::Init();
+    if (Links().EventRVRewardManagerInit) Links().EventRVRewardManagerInit();
     Step("SkinManager");
     SkinManager::Init();
     Step("CameraManager");
@@ -121,7 +118,7 @@ void GameStateManager::Start() {
     Step("IngameManager");
     if (IngameManager* ingame = IngameManager::Instance()) ingame->Init();
     Step("WorldRankingManager");
-    WorldRanking::WorldRankingManager::Refresh(true, true);
+    if (Links().WorldRankingRefresh) Links().WorldRankingRefresh();
 
     _state = EGameState::Ready;
     Debug::Log(NameOf(_state));

@@ -30,6 +30,17 @@ public:
     EGameMode mode() const { return _mode; }
     EGameState state() const { return _state; }
 
+    // The steps of the initialisation that start services of the screens and season events; they
+    // plug in at start-up. An unset step is skipped.
+    struct StartLinks {
+        std::function<void()> CurrencyRegeneratorInit;   // the event-currency regeneration's Init
+        std::function<void()> EventRVRewardManagerInit;  // the event result screen's reward table
+        std::function<void()> WorldRankingRefresh;       // the world ranking's Refresh(true, true)
+    };
+    static StartLinks& Links() {
+        static StartLinks links;
+        return links;
+    }
     // Told the name of each initialisation step just before it runs (tests).
     static inline std::function<void(const char* step)> OnInitStep;
     // Back to process-start state (tests).

@@ -24,7 +24,7 @@
 #include "gameplay/Snake/SnakeBase.h"
 #include "gameplay/Snake/SnakePart.h"
 #include "gameplay/SceneSingleton.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "toolkit/Util/CollectionExtensions.h"
 
 namespace Ashgrove {

@@ -14,8 +14,7 @@
 #include "gameplay/CameraManager.h"
 #include "gameplay/GameStateManager.h"
 #include "gameplay/MainMode/StageDataModel.h"
-#include "gameplay/Match/MainHudAdapter.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "toolkit/Util/CollectionExtensions.h"
 #include "toolkit/Util/ColorExtensions.h"
 
@@ -55,11 +54,7 @@ void IngameManager_Main::Awake() {
     _boss = SnakeRef<IMatchBoss>(_bossRef.get());
 }
 
-std::function<std::unique_ptr<IMainMatchView>()> IngameManager_Main::CreateView = &IngameManager_Main::CreateDefaultView;
-
-std::unique_ptr<IMainMatchView> IngameManager_Main::CreateDefaultView() {
-    return MainHudAdapter::Create(IngameManager::Instance(), PATH_INGAMEVIEW);
-}
+std::function<std::unique_ptr<IMainMatchView>()> IngameManager_Main::CreateView;
 
 IMainMatchView* IngameManager_Main::MainView() {
     if (!_ingameView) {

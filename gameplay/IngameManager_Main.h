@@ -18,11 +18,10 @@ public:
     // More than this many seconds left: a death offers the revive.
     static constexpr float REVIVE_MIN_LEFT_TIME = 10.0f;
 
-    // Makes the main-mode HUD on first use (by default from PATH_INGAMEVIEW); giving null: the
-    // match runs without one.
+    // Makes the main-mode HUD on first use; the screens set it at start-up to the shipped HUD
+    // from PATH_INGAMEVIEW (MainHudAdapter::Install). Unset or giving null: the match runs
+    // without one.
     static std::function<std::unique_ptr<IMainMatchView>()> CreateView;
-    // The shipped HUD's maker (tests set CreateView back to it).
-    static std::unique_ptr<IMainMatchView> CreateDefaultView();
 
     IMatchView* InGameView() override { return MainView(); }
     IMainMatchView* MainView();

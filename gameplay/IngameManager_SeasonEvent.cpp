@@ -16,8 +16,6 @@
 #include "engine/resources/Reflect.h"
 #include "gameplay/GameStateManager.h"
 #include "gameplay/Items/ObjectManager.h"
-#include "gameplay/Match/EventHudAdapter.h"
-#include "season_event/SeasonEventManager.h"
 #include "toolkit/Util/CollectionExtensions.h"
 
 namespace Ashgrove {
@@ -58,12 +56,7 @@ void IngameManager_SeasonEvent::Awake() {
     }
 }
 
-std::function<std::unique_ptr<IEventMatchView>()> IngameManager_SeasonEvent::CreateView =
-    &IngameManager_SeasonEvent::CreateDefaultView;
-
-std::unique_ptr<IEventMatchView> IngameManager_SeasonEvent::CreateDefaultView() {
-    return EventHudAdapter::Create(IngameManager::Instance(), PATH_INGAMEVIEW);
-}
+std::function<std::unique_ptr<IEventMatchView>()> IngameManager_SeasonEvent::CreateView;
 
 IEventMatchView* IngameManager_SeasonEvent::EventView() {
     if (!_ingameView) {
@@ -269,7 +262,7 @@ void IngameManager_SeasonEvent::End(EGameMode mode) {
     if (links.MiddleBarOnEventEnd) links.MiddleBarOnEventEnd();
     IngameManager::End(mode);
     // Every event match brings the Snack quests up to date, a Christmas match included.
-    SeasonEvent::SnackEvent::SnackEventManager::Instance().UpdateEvent();
+    if (OnEventMatchEnd) OnEventMatchEnd();
 }
 
 }  // namespace Ashgrove

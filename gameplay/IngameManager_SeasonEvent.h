@@ -23,10 +23,12 @@ public:
     // The collectible timer starts this far below zero: the first one comes this much later.
     static constexpr float FIRST_EVENT_ITEM_EXTRA_DELAY = 10.0f;
 
-    // Makes the event HUD on first use (by default from PATH_INGAMEVIEW); giving null: the match
-    // runs without one.
+    // Makes the event HUD on first use; the screens set it at start-up to the shipped HUD from
+    // PATH_INGAMEVIEW (EventHudAdapter::Install). Unset or giving null: the match runs without one.
     static std::function<std::unique_ptr<IEventMatchView>()> CreateView;
-    static std::unique_ptr<IEventMatchView> CreateDefaultView();
+    // Run at the end of every event match, after the match's own end; the season events set it at
+    // start-up to bring the Snack quests up to date.
+    static inline std::function<void()> OnEventMatchEnd;
 
     IMatchView* InGameView() override { return EventView(); }
     IEventMatchView* EventView();

@@ -17,7 +17,7 @@
 #include "gameplay/Items/ObjectManager.h"
 #include "gameplay/RVRewardManager.h"
 #include "gameplay/SoundManager.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 
 namespace Ashgrove {
 

@@ -13,19 +13,23 @@
 #include "gameplay/SoundManager.h"
 #include "screens/CountDownView.h"
 #include "screens/Lobby.h"
+#include "screens/Match/EventHudAdapter.h"
+#include "screens/Match/MainHudAdapter.h"
 #include "screens/PopupHelper.h"
+#include "screens/Result/EventRVRewardManager.h"
 #include "screens/Result/EventRewardView.h"
 #include "screens/Result/RankingView.h"
 #include "screens/Result/ResultHooks.h"
 #include "screens/Result/RewardView.h"
 #include "screens/Shop/ShopLinks.h"
+#include "screens/Skin/SkinShopManager.h"
 #include "screens/UI/FadeView.h"
 #include "screens/UI/InGameSource.h"
 #include "screens/UI/InGameView.h"
 #include "screens/UI/LobbyLinks.h"
 #include "screens/UI/MiddleView.h"
 #include "screens/UI/TopView.h"
-#include "season_event/EventViews.h"
+#include "screens/WorldRanking/WorldRankingManager.h"
 
 namespace Ashgrove {
 
@@ -37,8 +41,17 @@ IMatchPlayer* MatchPlayer() {
 Player* EventPlayer() { return dynamic_cast<Player*>(MatchPlayer()); }
 }  // namespace
 
+void InstallGameplayScreens() {
+    MainHudAdapter::Install();
+    EventHudAdapter::Install();
+    Skin::SkinShopManager::Install();
+    GameStateManager::StartLinks& start = GameStateManager::Links();
+    start.EventRVRewardManagerInit = [] { EventRVRewardManager::Init(); };
+    start.WorldRankingRefresh = [] { WorldRanking::WorldRankingManager::Refresh(true, true); };
+}
+
 void InstallGameLinks() {
-    SeasonEvent::InstallEventViews();
+    InstallGameplayScreens();
     MatchLinks& match = MatchLinks::Current();
     match.LobbyShow = [] { Lobby::Show(); };
     match.LobbyHide = [] { Lobby::Hide(); };

@@ -6,4 +6,8 @@ namespace Ashgrove {
 
 void InstallGameLinks();
 
+// The part of InstallGameLinks that gives the match its in-match HUDs and the screens' steps of a
+// play scene's start, and the skin catalogue its shop; InstallGameLinks runs it first.
+void InstallGameplayScreens();
+
 }  // namespace Ashgrove

@@ -10,12 +10,11 @@
 #include "gameplay/GameStateManager.h"
 #include "ads/Tidewell/Ads/AdsHelper.h"
 #include "screens/LobbyHooks.h"
+#include "screens/SeasonEventHooks.h"
 #include "screens/UI/MiddleView.h"
 #include "screens/UI/TopView.h"
 #include "screens/UI/FadeView.h"
 #include "screens/Shop/ShopManager.h"
-#include "season_event/CurrencyManager.h"
-#include "season_event/SeasonEventManager.h"
 #include "toolkit/Util/ObjectUtil.h"
 
 namespace Ashgrove {
@@ -59,7 +58,7 @@ void TopHide() {
 }
 
 void EventOnboarding() {
-    SeasonEvent::IEventManager* live = SeasonEvent::SeasonEventManager::Instance().GetLatestLiveManagerInstance();
+    SeasonEvent::IEventManager* live = SeasonEventHooks::GetLatestLive();
     if (!live) return;  // stays pending for a later entry
     switch (live->SeasonEventTypeEnum()) {
         case ESeasonEventType::Snack:
@@ -88,16 +87,16 @@ void EventOnboarding() {
 void EventPopup() {
     switch (GameStateManager::PrePlayGameMode()) {
         case EGameMode::Unknown:
-            if (SeasonEvent::IEventManager* live =
-                    SeasonEvent::SeasonEventManager::Instance().GetLatestLiveManagerInstance())
-                live->ShowTodayPopup();
+            if (SeasonEvent::IEventManager* live = SeasonEventHooks::GetLatestLive()) live->ShowTodayPopup();
             break;
         case EGameMode::Christmas:
-            SeasonEvent::ChristmasEvent::ChristmasEventManager::Instance().ShowPopup(nullptr, nullptr);
+            if (SeasonEvent::IEventManager* christmas = SeasonEventHooks::GetEvent(ESeasonEventType::Christmas))
+                christmas->ShowPopup(nullptr, nullptr);
             break;
         case EGameMode::Snack:
-            SeasonEvent::SnackEvent::SnackEventManager::Instance().ShowPopup(
-                nullptr, [](bool start) { AnalyticsHelper::SendCustomEventInvoluntaryEventPopupClose(start); });
+            if (SeasonEvent::IEventManager* snack = SeasonEventHooks::GetEvent(ESeasonEventType::Snack))
+                snack->ShowPopup(nullptr,
+                                 [](bool start) { AnalyticsHelper::SendCustomEventInvoluntaryEventPopupClose(start); });
             break;
         default: break;
     }
@@ -106,7 +105,7 @@ void EventPopup() {
 
 void Lobby::Init() {
     if (_initiated) return;
-    SeasonEvent::CurrencyManager::Instance().RefreshListner(SeasonEvent::ECurrencyType::Apple);
+    if (SeasonEventHooks::RefreshCurrencyListener) SeasonEventHooks::RefreshCurrencyListener(SeasonEvent::ECurrencyType::Apple);
     Shop::ShopManager::Instance().RefreshOnChangeRVCount();
     if (!_lobbyView) {
         UI::LobbyView* view = Korvane::Util::ObjectUtil::LoadAndInstantiate<UI::LobbyView>(PATH, nullptr);

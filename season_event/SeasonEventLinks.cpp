@@ -8,6 +8,7 @@
 #include "season_event/CurrencyManager.h"
 #include "season_event/CurrencyRegenerator.h"
 #include "season_event/SeasonEventManager.h"
+#include "season_event/SnackEvent/UI/SnackEventOnboardingPopup.h"
 
 namespace Ashgrove::SeasonEvent::SeasonEventLinks {
 
@@ -63,6 +64,12 @@ void Install() {
         return live->CompletedQuestCount();
     };
     UI::SnackView::IsChristmasLive = [] { return ChristmasEvent::ChristmasEventManager::Instance().IsLive(); };
+    LobbyLinks::SetSnackOnboardingCloseInfo = [](engine::GameObject* popup, engine::Transform* target,
+                                                 LobbyLinks::Callback onClose) {
+        using SnackEvent::UI::SnackEventOnboardingPopup;
+        if (auto* view = popup ? popup->GetComponent<SnackEventOnboardingPopup>() : nullptr)
+            view->SetCloseInfo(target, std::move(onClose));
+    };
 }
 
 }  // namespace Ashgrove::SeasonEvent::SeasonEventLinks

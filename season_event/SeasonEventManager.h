@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "season_event/ChristmasEvent/ChristmasEventManager.h"
-#include "season_event/IEventManager.h"
+#include "screens/IEventManager.h"
 #include "season_event/SnackEvent/SnackEventManager.h"
 
 namespace Ashgrove::SeasonEvent {

@@ -1,6 +1,6 @@
 #include "gameplay/Snake/SnakeSkin.h"
 
-#include "screens/Skin/SkinItem.h"
+#include "gameplay/Skin/SkinItem.h"
 
 namespace Ashgrove::SnakeSkin {
 

@@ -16,9 +16,8 @@
 #include "gameplay/Helper.h"
 #include "gameplay/SoundManager.h"
 #include "screens/Result/ResultHooks.h"
+#include "screens/SeasonEventHooks.h"
 #include "screens/UI/FadeView.h"
-#include "season_event/CurrencyManager.h"
-#include "season_event/SeasonEventManager.h"
 #include "toolkit/Util/SimpleLoading.h"
 
 namespace Ashgrove {
@@ -64,9 +63,6 @@ using Korvane::Statics::DataBase;
 using Korvane::Statics::SeasonEventCurrencyData;
 using Korvane::Tidewell::Analytics::AnalyticsHelper;
 using Korvane::Tidewell::Analytics::SubCategory;
-using SeasonEvent::ChristmasEvent::ChristmasEventManager;
-using SeasonEvent::CurrencyManager;
-using SeasonEvent::SnackEvent::SnackEventManager;
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -102,14 +98,14 @@ void EventRewardView::Init(ESeasonEventType seasonEventType) {
             _mode = EGameMode::Snack;
             _rewardPlacement = ERewardedPlacement::Snack_RV_RewardItem;
             _rewardCallback = [] {
-                SnackEventManager::Instance().UpdateEvent();
+                if (SeasonEventHooks::UpdateEvent) SeasonEventHooks::UpdateEvent(ESeasonEventType::Snack);
             };
             break;
         case ESeasonEventType::Christmas:
             _mode = EGameMode::Christmas;
             _rewardPlacement = ERewardedPlacement::Christmas_RV_RewardItem;
             _rewardCallback = [] {
-                ChristmasEventManager::Instance().UpdateEvent();
+                if (SeasonEventHooks::UpdateEvent) SeasonEventHooks::UpdateEvent(ESeasonEventType::Christmas);
             };
             break;
         default:
@@ -121,7 +117,7 @@ void EventRewardView::Init(ESeasonEventType seasonEventType) {
 }
 
 void EventRewardView::Credit(ECurrencyType type, int amount) {
-    CurrencyManager::Instance().TryAddCurrencyValue(type, amount);
+    if (SeasonEventHooks::TryAddCurrencyValue) SeasonEventHooks::TryAddCurrencyValue(type, amount);
     if (_rewardCallback) _rewardCallback();
 }
 
@@ -347,7 +343,7 @@ void EventRewardView::OnButtonEvent(engine::Button* button) {
             if (!self) return;
             self->PayBase(self->BTN_AD.get(), self->BTN_NoThanks.get());
             if (const EventRVRewardInstance* bonus = self->BonusUnderArrow(); earned && bonus)
-                CurrencyManager::Instance().TryAddCurrencyValue(bonus->Type(), bonus->Count());
+                if (SeasonEventHooks::TryAddCurrencyValue) SeasonEventHooks::TryAddCurrencyValue(bonus->Type(), bonus->Count());
             if (self->_rewardCallback) self->_rewardCallback();
             AnalyticsHelper::SendDesignEvent(self->_mode, SubCategory::RVVC);
             self->Leave(true);

@@ -19,7 +19,7 @@
 #include "screens/LobbyHooks.h"
 #include "screens/UI/FadeView.h"
 #include "screens/Result/ResultHooks.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinRewardView.h"
 #include "toolkit/Util/ObjectUtil.h"
 #include "toolkit/Util/SimpleLoading.h"

@@ -11,10 +11,9 @@
 #include "engine/core/Format.h"
 #include "engine/core/Parse.h"
 #include "gameplay/RVRewardManager.h"
+#include "screens/SeasonEventHooks.h"
 #include "screens/Shop/ShopExtensionDataHelper.h"
-#include "season_event/CurrencyManager.h"
 #include "season_event/SaveFiles.h"
-#include "season_event/SeasonEventManager.h"
 #include "toolkit/Util/StringExtensions.h"
 
 namespace Ashgrove::Shop {
@@ -108,8 +107,8 @@ void AdsAppleProductInst::OnVideoAnswered(bool earned, const DoneCallback& done)
         _leftCount -= 1;
         SaveCount();
         const int amount = ShopExtensionDataHelper::Instance().AmountOfAdsAppleProduct();
-        if (SeasonEvent::IEventManager* live = SeasonEvent::SeasonEventManager::Instance().GetLatestLiveManagerInstance()) {
-            SeasonEvent::CurrencyManager::Instance().TryAddCurrencyValue(live->CurrencyTypeEnum(), amount);
+        if (SeasonEvent::IEventManager* live = SeasonEventHooks::GetLatestLive()) {
+            if (SeasonEventHooks::TryAddCurrencyValue) SeasonEventHooks::TryAddCurrencyValue(live->CurrencyTypeEnum(), amount);
             switch (live->SeasonEventTypeEnum()) {
                 case ESeasonEventType::Christmas: AnalyticsHelper::SendDesignEvent("Christmas", SubCategory::RVVC); break;
                 case ESeasonEventType::Snack: AnalyticsHelper::SendDesignEvent("Snack", SubCategory::RVVC); break;

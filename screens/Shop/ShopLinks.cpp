@@ -4,7 +4,6 @@
 
 #include "screens/Shop/ShopManager.h"
 #include "screens/UI/LobbyLinks.h"
-#include "season_event/SnackEvent/UI/SnackEventOnboardingPopup.h"
 
 namespace Ashgrove::Shop {
 
@@ -15,12 +14,6 @@ void InstallShopLinks() {
     };
     LobbyLinks::RegistOnChangeRVCount = [](std::function<void(int)> listener) {
         ShopManager::Instance().RegistOnChangeRVCount(std::move(listener));
-    };
-    LobbyLinks::SetSnackOnboardingCloseInfo = [](engine::GameObject* popup, engine::Transform* target,
-                                                 LobbyLinks::Callback onClose) {
-        using SeasonEvent::SnackEvent::UI::SnackEventOnboardingPopup;
-        if (auto* view = popup ? popup->GetComponent<SnackEventOnboardingPopup>() : nullptr)
-            view->SetCloseInfo(target, std::move(onClose));
     };
 }
 

@@ -6,9 +6,9 @@
 #include "appcore/UserData.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "screens/SeasonEventHooks.h"
 #include "screens/Shop/ShopExtensionDataHelper.h"
 #include "screens/Shop/UI/ShopView.h"
-#include "season_event/SeasonEventManager.h"
 #include "toolkit/Util/ObjectUtil.h"
 
 namespace Ashgrove::Shop {
@@ -73,7 +73,7 @@ void ShopManager::Hide() {
 
 void ShopManager::CreateView() {
     auto& fp = _logPrinter.GetFuncPrinter("CreateView");
-    SeasonEvent::IEventManager* live = SeasonEvent::SeasonEventManager::Instance().GetLatestLiveManagerInstance();
+    SeasonEvent::IEventManager* live = SeasonEventHooks::GetLatestLive();
     if (!live) {
         fp.Error("아무런 이벤트가 진행되고 있지 않습니다.");
         return;

@@ -15,7 +15,7 @@
 #include "gameplay/EGameMode.h"
 #include "gameplay/RVRewardManager.h"
 #include "gameplay/SoundManager.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinShopManager.h"
 #include "toolkit/Util/STM/SimpleToastMessage.h"
 

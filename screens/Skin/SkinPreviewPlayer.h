@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 
 namespace Ashgrove::Skin {
 

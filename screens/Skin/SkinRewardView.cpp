@@ -9,7 +9,7 @@
 #include "gameplay/Helper.h"
 #include "gameplay/SoundManager.h"
 #include "screens/Result/ResultHooks.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinShopManager.h"
 #include "toolkit/Util/SimpleLoading.h"
 #include "toolkit/Util/TransformExtensions.h"

@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Parse.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinShopView.h"
 #include "screens/UI/LobbyLinks.h"
 #include "toolkit/Util/ObjectUtil.h"
@@ -53,6 +53,12 @@ void SkinShopManager::Init(EquipAction onEquipSkin, int /*equipSkinId*/) {
     };
     _isInitialized = true;
     Ashgrove::UI::LobbyLinks::ShowSkinShop = [](Callback onHide) { Show(std::move(onHide)); };
+}
+
+void SkinShopManager::Install() {
+    SkinManager::ShopLinks& links = SkinManager::Shop();
+    links.Init = [](EquipAction onEquipSkin, int equipSkinId) { Init(std::move(onEquipSkin), equipSkinId); };
+    links.EquipSkin = [](int skinId) { EquipSkin(skinId); };
 }
 
 void SkinShopManager::Own(int skinId, SkinDataPtr row) {

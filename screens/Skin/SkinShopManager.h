@@ -31,6 +31,8 @@ public:
     // Once per run, from SkinManager::Init with SkinManager::EquipSkin as the equip action (the
     // id argument is not used). Loads ownership and lets the lobby's middle bar open the shop.
     static void Init(EquipAction onEquipSkin, int equipSkinId);
+    // Plugs Init and EquipSkin into the skin catalogue's shop links (at start-up).
+    static void Install();
     static bool IsInitialized() { return _isInitialized; }
 
     static bool HasSkin(int skinId);

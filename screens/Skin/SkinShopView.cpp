@@ -21,7 +21,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/RVRewardManager.h"
 #include "gameplay/SoundManager.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinShopManager.h"
 #include "toolkit/Util/ObjectUtil.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "gameplay/IngameManager.h"
 #include "gameplay/Player.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinRewardView.h"
 #include "screens/Skin/SkinShopManager.h"
 #include "screens/UI/LobbyLinks.h"

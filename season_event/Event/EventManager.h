@@ -17,7 +17,7 @@
 #include "season_event/Event/EventPeriodInst.h"
 #include "season_event/Event/EventView.h"
 #include "season_event/Event/QuestInst.h"
-#include "season_event/IEventManager.h"
+#include "screens/IEventManager.h"
 #include "toolkit/Util/LogClassPrinter.h"
 
 namespace Ashgrove::SeasonEvent::Core {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Format.h"
 #include "gameplay/IngameManager_SeasonEvent.h"
+#include "screens/Match/EventHudAdapter.h"
 #include "season_event/SeasonEventManager.h"
 #include "tests/gameplay/MatchFixture.h"
 #include "tests/season_event/LiveEvents.h"
@@ -65,7 +66,7 @@ protected:
     }
     void TearDown() override {
         season_event_test::ForgetEvents();
-        Ashgrove::IngameManager_SeasonEvent::CreateView = &Ashgrove::IngameManager_SeasonEvent::CreateDefaultView;
+        Ashgrove::EventHudAdapter::Install();
         MatchFixture::TearDown();
     }
 

@@ -32,8 +32,9 @@
 #include "gameplay/IngameManager_Main.h"
 #include "gameplay/MainMode/StageDataModel.h"
 #include "gameplay/Match/MatchView.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "platform/analytics/AnalyticsPlatform.h"
-#include "screens/Skin/SkinManager.h"
+#include "screens/Match/MainHudAdapter.h"
 #include "tests/appcore/SaveFolderFixture.h"
 
 namespace match_test {
@@ -209,7 +210,7 @@ protected:
         engine::SceneManager::LoadSceneNow(0);
     }
     void TearDown() override {
-        Ashgrove::IngameManager_Main::CreateView = &Ashgrove::IngameManager_Main::CreateDefaultView;
+        Ashgrove::MainHudAdapter::Install();
         Ashgrove::MatchLinks::Reset();
         engine::World::Reset();
         engine::Tweens::Reset();

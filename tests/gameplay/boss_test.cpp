@@ -12,7 +12,7 @@
 #include "gameplay/Effects/EffectPool.h"
 #include "gameplay/Items/GameItem.h"
 #include "gameplay/Items/ObjectManager.h"
-#include "screens/Skin/SkinItem.h"
+#include "gameplay/Skin/SkinItem.h"
 #include "tests/gameplay/GameplayFixture.h"
 
 using namespace engine;

@@ -53,6 +53,8 @@
 #include "platform/social/Facebook.h"
 #include "screens/CountDownView.h"
 #include "screens/GameLinks.h"
+#include "season_event/EventViews.h"
+#include "season_event/StartupLinks.h"
 #include "screens/Lobby.h"
 #include "screens/Result/EventRVRewardManager.h"
 #include "screens/Result/EventRewardView.h"
@@ -133,6 +135,8 @@ protected:
         opts.scriptFile = "in-process";  // the autopilot steers; the test plays the screens
         Ashgrove::Autopilot::Install(opts);
         Ashgrove::InstallGameLinks();
+        Ashgrove::SeasonEvent::InstallEventViews();
+        Ashgrove::SeasonEvent::InstallStartupLinks();
         engine::SceneManager::SetBuildList(Ashgrove::GameScenes::BuildList());
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0));
     }

@@ -17,7 +17,7 @@
 #include "gameplay/Items/ObjectManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/RVRewardManager.h"
-#include "screens/Skin/SkinItem.h"
+#include "gameplay/Skin/SkinItem.h"
 #include "tests/gameplay/GameplayFixture.h"
 
 using namespace engine;

@@ -26,7 +26,7 @@
 #include "engine/runtime/Systems.h"
 #include "gameplay/RVRewardManager.h"
 #include "screens/PopupHelper.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinShopManager.h"
 #include "screens/Skin/SkinShopView.h"
 #include "screens/UI/LobbyLinks.h"

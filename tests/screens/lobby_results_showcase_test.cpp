@@ -11,7 +11,7 @@
 #include "engine/runtime/Script.h"
 #include "appcore/Statics/DataBase.h"
 #include "screens/Result/RankingView.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Result/RewardView.h"
 #include "tests/screens/LobbyResultFixture.h"
 #include "toolkit/Util/ObjectUtil.h"

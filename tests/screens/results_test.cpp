@@ -12,7 +12,7 @@
 #include "gameplay/Helper.h"
 #include "screens/Result/RankingView.h"
 #include "screens/Result/RewardView.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinRewardView.h"
 #include "screens/Skin/SkinShopManager.h"
 #include "tests/screens/LobbyResultFixture.h"

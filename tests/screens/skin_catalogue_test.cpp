@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/runtime/FrameLoop.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinPreviewPlayer.h"
 #include "tests/appcore/SaveFolderFixture.h"
 
@@ -250,6 +251,35 @@ TEST_F(SkinCatalogueTest, EquipSkinSavesRaisesAndIsKeptForTheNextRun) {
     SkinManager::EquipSkin(205);
     Restart();
     EXPECT_EQ(SkinManager::EquipSkinId(), 205);
+}
+
+// The shop plugs in from the screens: it hears the first Init (with an equip action that equips in
+// the catalogue) and every equip before the listeners; without it the catalogue works alone.
+TEST_F(SkinCatalogueTest, TheShopHearsTheFirstInitAndEveryEquipAndIsNotNeeded) {
+    LoadShippedSheet();
+    const SkinManager::ShopLinks installed = SkinManager::Shop();
+    std::vector<std::string> heard;
+    std::function<void(int)> shopEquip;
+    SkinManager::Shop().Init = [&](std::function<void(int)> onEquip, int equipped) {
+        heard.push_back("init " + std::to_string(equipped));
+        shopEquip = std::move(onEquip);
+    };
+    SkinManager::Shop().EquipSkin = [&](int id) { heard.push_back("equip " + std::to_string(id)); };
+    SkinManager::AddOnEquipSkin([&](const std::shared_ptr<SkinItem>& s) { heard.push_back("raised " + std::to_string(s ? s->ID() : -1)); });
+
+    SkinManager::Init();
+    SkinManager::Init();
+    ASSERT_TRUE(shopEquip);
+    shopEquip(204);
+    EXPECT_EQ(heard, (std::vector<std::string>{"raised 101", "init 101", "equip 204", "raised 204"}));
+    EXPECT_EQ(SkinManager::EquipSkinId(), 204);
+
+    SkinManager::Shop() = {};
+    Restart();
+    SkinManager::EquipSkin(303);
+    EXPECT_EQ(SkinManager::EquipSkinId(), 303);
+    EXPECT_EQ(Decoded(SkinManager::SAVE_EQUIPSKIN_NAME), R"(["303"])");
+    SkinManager::Shop() = installed;
 }
 
 TEST_F(SkinCatalogueTest, RandomSkinDrawsOnlyFromTheAskedType) {

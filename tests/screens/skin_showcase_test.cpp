@@ -24,7 +24,7 @@
 #include "engine/runtime/HostOptions.h"
 #include "engine/runtime/Script.h"
 #include "engine/runtime/Systems.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 
 using namespace engine;
 using Ashgrove::SkinManager;

@@ -32,7 +32,7 @@
 #include "gameplay/RVRewardManager.h"
 #include "screens/Onboarding/SnackView.h"
 #include "screens/PopupHelper.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinShopManager.h"
 #include "screens/UI/LobbyLinks.h"
 #include "season_event/CurrencyManager.h"

@@ -11,7 +11,7 @@
 #include "engine/runtime/HostOptions.h"
 #include "engine/runtime/Script.h"
 #include "engine/ui/Canvas.h"
-#include "screens/Shop/ShopLinks.h"
+#include "season_event/SeasonEventLinks.h"
 #include "season_event/SnackEvent/UI/SnackEventOnboardingPopup.h"
 #include "tests/season_event/SeasonEventFixture.h"
 #include "toolkit/Util/ObjectUtil.h"
@@ -106,7 +106,7 @@ TEST_F(OnboardingPopupTest, StartOpensTheSnackMatchFreeAndKeepsTheAcceptedChoice
 }
 
 TEST_F(OnboardingPopupTest, CloseFliesIntoTheSnackButtonAndShrinksToNothing) {
-    Ashgrove::Shop::InstallShopLinks();
+    Ashgrove::SeasonEvent::SeasonEventLinks::Install();
     Ashgrove::UserData::Onboarding_Accepted = true;
     engine::Ref<SnackEventOnboardingPopup> popup(Create());
     ASSERT_TRUE(popup);

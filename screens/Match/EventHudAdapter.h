@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
-#include "gameplay/Match/HudAdapter.h"
+#include "screens/Match/HudAdapter.h"
 #include "screens/UI/InGameView_SeasonEvent.h"
 
 namespace Ashgrove {
@@ -17,6 +17,8 @@ public:
     // Creates the HUD from its template and points the HUD's match source at `manager`; null
     // when the template is missing.
     static std::unique_ptr<IEventMatchView> Create(IngameManager* manager, const char* path);
+    // Makes this the HUD every season-event match creates (at start-up).
+    static void Install();
 
     void OnStartDelay() override;
     void OnEndDelay() override;

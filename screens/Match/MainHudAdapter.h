@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
-#include "gameplay/Match/HudAdapter.h"
+#include "screens/Match/HudAdapter.h"
 #include "screens/UI/InGameView_Main.h"
 
 namespace Ashgrove {
@@ -19,6 +19,8 @@ public:
     // Points the HUD's match source (player, rank, crown, scene mode) at `manager`; the event
     // mode's HUD shares it.
     static void LinkSource(IngameManager* manager);
+    // Makes this the HUD every main-mode match creates (at start-up).
+    static void Install();
 
     void SetBossLevel(int level) override;
     void RefreshGameTime(float leftTime) override;

@@ -1,4 +1,4 @@
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 
 #include <string>
 #include <typeindex>
@@ -13,7 +13,6 @@
 #include "engine/core/Parse.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
-#include "screens/Skin/SkinShopManager.h"
 
 namespace Ashgrove {
 
@@ -63,7 +62,7 @@ void SkinManager::Init() {
     LoadSkinItems();
     _onEquipSkin.Invoke(GetSkinItem(_equipSkinID));
     _isInitialized = true;
-    Skin::SkinShopManager::Init([](int skinID) { EquipSkin(skinID); }, _equipSkinID);
+    if (Shop().Init) Shop().Init([](int skinID) { EquipSkin(skinID); }, _equipSkinID);
 }
 
 int32_t SkinManager::LoadEquipSkinID() {
@@ -129,7 +128,7 @@ SkinManager::SkinItemPtr SkinManager::GetRandomSkin(ESkinType type) {
 
 void SkinManager::EquipSkin(int skinID) {
     _equipSkinID = skinID;
-    Skin::SkinShopManager::EquipSkin(skinID);
+    if (Shop().EquipSkin) Shop().EquipSkin(skinID);
     _onEquipSkin.Invoke(GetSkinItem(skinID));
     const std::string text = nlohmann::json::array({std::to_string(skinID)}).dump();
     Korvane::Core::FileSaveUtil::Save(SAVE_EQUIPSKIN_NAME, text, true, true);

@@ -1,8 +1,9 @@
-#include "gameplay/Match/EventHudAdapter.h"
+#include "screens/Match/EventHudAdapter.h"
 
 #include "gameplay/IngameManager.h"
-#include "gameplay/Match/MainHudAdapter.h"
+#include "gameplay/IngameManager_SeasonEvent.h"
 #include "gameplay/Player.h"
+#include "screens/Match/MainHudAdapter.h"
 #include "screens/UI/InGameSource.h"
 #include "screens/UI/InGameView_SeasonEvent.h"
 #include "toolkit/Util/ObjectUtil.h"
@@ -25,6 +26,12 @@ std::unique_ptr<IEventMatchView> EventHudAdapter::Create(IngameManager* manager,
         return counts;
     };
     return adapter;
+}
+
+void EventHudAdapter::Install() {
+    IngameManager_SeasonEvent::CreateView = [] {
+        return Create(IngameManager::Instance(), IngameManager_SeasonEvent::PATH_INGAMEVIEW);
+    };
 }
 
 void EventHudAdapter::OnStartDelay() {

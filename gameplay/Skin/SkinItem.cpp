@@ -1,4 +1,4 @@
-#include "screens/Skin/SkinItem.h"
+#include "gameplay/Skin/SkinItem.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,8 @@
-#include "gameplay/Match/MainHudAdapter.h"
+#include "screens/Match/MainHudAdapter.h"
 
 #include "gameplay/GameStateManager.h"
 #include "gameplay/IngameManager.h"
+#include "gameplay/IngameManager_Main.h"
 #include "screens/UI/InGameSource.h"
 #include "screens/UI/InGameView_Main.h"
 #include "toolkit/Util/ObjectUtil.h"
@@ -16,6 +17,12 @@ std::unique_ptr<IMainMatchView> MainHudAdapter::Create(IngameManager* manager, c
 
     LinkSource(manager);
     return adapter;
+}
+
+void MainHudAdapter::Install() {
+    IngameManager_Main::CreateView = [] {
+        return Create(IngameManager::Instance(), IngameManager_Main::PATH_INGAMEVIEW);
+    };
 }
 
 void MainHudAdapter::LinkSource(IngameManager* manager) {
