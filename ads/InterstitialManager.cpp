@@ -14,7 +14,7 @@
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 #include "toolkit/Util/LogClassPrinter.h"
 #include "toolkit/Util/ObjectUtil.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 
 namespace Ashgrove {
 

@@ -66,6 +66,7 @@
 #include "engine/runtime/PlatformConfig.h"
 #include "engine/runtime/Script.h"
 #include "engine/runtime/Systems.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "gameplay/Effects/Effect.h"
 #include "gameplay/Effects/EffectPool.h"
 #include "gameplay/Effects/SnakeInk.h"
@@ -89,10 +90,11 @@
 #include "screens/LobbyHooks.h"
 #include "screens/PopupHelper.h"
 #include "screens/Result/ResultHooks.h"
-#include "screens/Skin/SkinManager.h"
 #include "screens/UI/FadeView.h"
 #include "screens/UI/InGameSource.h"
 #include "screens/UI/LobbyLinks.h"
+#include "season_event/EventViews.h"
+#include "season_event/StartupLinks.h"
 #include "toolkit/Util/FrameHelper.h"
 #include "toolkit/Util/STM/SimpleToastMessage.h"
 #include "toolkit/Util/SimpleLoading.h"
@@ -173,6 +175,8 @@ public:
         Debug::SetStdoutEnabled(false);  // the log still goes to the data folder's file
         ResetGame();
         InstallGameLinks();
+        SeasonEvent::InstallEventViews();
+        SeasonEvent::InstallStartupLinks();
         SceneManager::SetBuildList(GameScenes::BuildList());
         if (!SceneManager::LoadSceneNow(0)) {
             error = "the loading scene did not load";

@@ -5,7 +5,7 @@
 #include "appcore/BuildTools/BuildSetting.h"
 #include "appcore/Core/User.h"
 #include "appcore/UserData.h"
-#include "screens/Skin/SkinManager.h"
+#include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinShopManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

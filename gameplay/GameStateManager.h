@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 
 #include "gameplay/EGameState.h"
 

@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 #include "gameplay/GameItemType.h"
 #include "gameplay/Match/IngameData.h"
 #include "gameplay/Match/MatchSnakes.h"

@@ -7,7 +7,7 @@
 // player exists; an unset hook does nothing, so a boost taken without a match is a no-op there.
 #include <functional>
 
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 
 namespace Ashgrove {
 

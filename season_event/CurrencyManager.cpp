@@ -10,7 +10,7 @@
 #include "appcore/Core/FileSaveUtil.h"
 #include "engine/core/Format.h"
 #include "engine/core/JsonParse.h"
-#include "season_event/SaveFiles.h"
+#include "screens/SaveFiles.h"
 
 namespace Ashgrove::SeasonEvent {
 

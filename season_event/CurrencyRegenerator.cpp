@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "season_event/CurrencyManager.h"
-#include "season_event/SaveFiles.h"
+#include "screens/SaveFiles.h"
 #include "season_event/SeasonEventLinks.h"
 #include "toolkit/Util/LogClassPrinter.h"
 #include "toolkit/Util/StringExtensions.h"

@@ -9,7 +9,7 @@
 #include "screens/PopupHelper.h"
 #include "season_event/ChristmasEvent/UI/ChristmasEventView.h"
 #include "season_event/CurrencyManager.h"
-#include "season_event/SaveFiles.h"
+#include "screens/SaveFiles.h"
 #include "season_event/SnackEvent/UI/SnackEventView.h"
 #include "toolkit/Util/SimpleLoading.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 
 namespace Ashgrove {
 

@@ -8,7 +8,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/resources/Resources.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 #include "gameplay/GameItemType.h"
 
 namespace Ashgrove {

@@ -14,7 +14,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/UI.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 #include "screens/Result/EventRVRewardManager.h"
 #include "toolkit/UIv2/UIBase.h"
 

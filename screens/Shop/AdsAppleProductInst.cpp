@@ -13,7 +13,7 @@
 #include "gameplay/RVRewardManager.h"
 #include "screens/SeasonEventHooks.h"
 #include "screens/Shop/ShopExtensionDataHelper.h"
-#include "season_event/SaveFiles.h"
+#include "screens/SaveFiles.h"
 #include "toolkit/Util/StringExtensions.h"
 
 namespace Ashgrove::Shop {

@@ -12,7 +12,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 #include "gameplay/RVRewardManager.h"
 #include "gameplay/SoundManager.h"
 #include "gameplay/Skin/SkinManager.h"

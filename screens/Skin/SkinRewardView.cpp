@@ -5,7 +5,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Reflect.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 #include "gameplay/Helper.h"
 #include "gameplay/SoundManager.h"
 #include "screens/Result/ResultHooks.h"

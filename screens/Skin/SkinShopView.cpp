@@ -16,7 +16,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 #include "gameplay/IngameManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/RVRewardManager.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 
 namespace Ashgrove::UI {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 #include "toolkit/UIv2/UIBase.h"
 
 namespace Ashgrove::UI {

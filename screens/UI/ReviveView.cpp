@@ -3,7 +3,7 @@
 #include "appcore/Analytics/AnalyticsHelper.h"
 #include "engine/core/Format.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 #include "screens/UI/ReviveAd.h"
 #include "toolkit/Util/SimpleLoading.h"
 

@@ -7,7 +7,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 #include "gameplay/Effects/EffectPool.h"
 #include "gameplay/Helper.h"
 #include "gameplay/RVRewardManager.h"

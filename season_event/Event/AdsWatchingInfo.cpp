@@ -13,7 +13,7 @@
 #include "engine/core/Parse.h"
 #include "engine/core/Random.h"
 #include "gameplay/RVRewardManager.h"
-#include "season_event/SaveFiles.h"
+#include "screens/SaveFiles.h"
 #include "toolkit/Util/CollectionExtensions.h"
 #include "toolkit/Util/LogClassPrinter.h"
 #include "toolkit/Util/SimpleLoading.h"

@@ -7,7 +7,7 @@
 #include "ads/Tidewell/Ads/AdPlacements.h"
 #include "appcore/Statics/Records.h"
 #include "appcore/Statics/SeasonEventTypes.h"
-#include "gameplay/EGameMode.h"
+#include "appcore/EGameMode.h"
 
 namespace Ashgrove::SeasonEvent::Core {
 

@@ -17,7 +17,7 @@
 #include "screens/Skin/SkinShopManager.h"
 #include "screens/UI/LobbyLinks.h"
 #include "season_event/CurrencyManager.h"
-#include "season_event/SaveFiles.h"
+#include "screens/SaveFiles.h"
 #include "toolkit/Util/CollectionExtensions.h"
 #include "toolkit/Util/ObjectUtil.h"
 

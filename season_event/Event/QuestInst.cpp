@@ -10,7 +10,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/JsonParse.h"
-#include "season_event/SaveFiles.h"
+#include "screens/SaveFiles.h"
 #include "toolkit/Util/SimpleResourcePool.h"
 
 namespace Ashgrove::SeasonEvent::Core {

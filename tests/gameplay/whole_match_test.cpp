@@ -196,7 +196,7 @@ TEST_F(WholeMatchTest, CaughtByAStrongerSnakeTheStageStays) {
 }
 
 TEST_F(WholeMatchTest, WithoutAScriptTheAutopilotPlaysMatchAfterMatch) {
-    // 200 s of game time: two whole matches and the start of a third.
+    // 200 s of game time: at least two whole matches.
     const RunResult r = Run("--seed " + std::to_string(kSoakSeed) + " --frames 12000");
     ASSERT_EQ(r.exitCode, 0) << r.log;
     const size_t starts = Count(r.log, "\nPlaying\n");
@@ -206,7 +206,11 @@ TEST_F(WholeMatchTest, WithoutAScriptTheAutopilotPlaysMatchAfterMatch) {
     // Every start came from the lobby's button, every match left through both result screens.
     EXPECT_EQ(Count(r.log, "Autopilot pressed LobbyView.BTN_TapToStart"), starts);
     EXPECT_EQ(Count(r.log, "Autopilot tapped the ranking board"), rewards);
-    EXPECT_EQ(Count(r.log, "\nReady\n"), rewards + 1);
+    // Each result screen leads back to a lobby; the run may end inside the last one's fade.
+    const size_t readies = Count(r.log, "\nReady\n");
+    ASSERT_GE(readies, 1u);
+    const size_t returned = readies - 1;
+    EXPECT_TRUE(rewards == returned || rewards == returned + 1) << rewards << " rewards, " << readies << " lobbies";
     EXPECT_EQ(r.log.find("[E]"), std::string::npos) << r.log;
 
     // A revive is offered for a death with more than 10 s left; the autopilot turns each down.
@@ -217,12 +221,12 @@ TEST_F(WholeMatchTest, WithoutAScriptTheAutopilotPlaysMatchAfterMatch) {
 
     // Saved at each return to the lobby: the finished matches, and the clock time they used.
     const auto rec = Record();
-    EXPECT_EQ(static_cast<size_t>(Int(rec, "TotalAttemptCount")), rewards);
+    EXPECT_EQ(static_cast<size_t>(Int(rec, "TotalAttemptCount")), returned);
     EXPECT_EQ(Int(rec, "Player_ReviveAttempts"), 0);
     if (Count(r.log, kTimeOver) == 0) {
         float played = 0;
-        for (size_t i = 0; i < rewards && i < left.size(); ++i) played += kLimit - left[i];
-        EXPECT_NEAR(Float(rec, "Player_StagePlaytime"), played, 0.1f * static_cast<float>(rewards) + 0.1f);
+        for (size_t i = 0; i < returned && i < left.size(); ++i) played += kLimit - left[i];
+        EXPECT_NEAR(Float(rec, "Player_StagePlaytime"), played, 0.1f * static_cast<float>(returned) + 0.1f);
     }
 }
 

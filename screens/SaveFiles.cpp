@@ -1,4 +1,4 @@
-#include "season_event/SaveFiles.h"
+#include "screens/SaveFiles.h"
 
 #include <climits>
 #include <cmath>
