@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "ads/Tidewell/Ads/AdsHelper.h"
+#include "ads/Tidewell/Ads/AppLinks.h"
 #include "appcore/Core/App.h"
 #include "appcore/Core/Loader.h"
 #include "appcore/Core/SlackLogger.h"
@@ -172,6 +173,7 @@ public:
         if (!Host::Prepare(opts_, error)) return false;
         Debug::SetStdoutEnabled(false);  // the log still goes to the data folder's file
         ResetGame();
+        Korvane::Tidewell::Ads::InstallAppLinks();
         InstallGameLinks();
         SceneManager::SetBuildList(GameScenes::BuildList());
         if (!SceneManager::LoadSceneNow(0)) {

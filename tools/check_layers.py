@@ -38,14 +38,6 @@ ALLOWED = {
     ("appcore/SceneChangeHelper.h", "gameplay/EGameMode.h"),
     ("appcore/Scenes/GameScenes.h", "gameplay/EGameMode.h"),
     ("ads/InterstitialManager.cpp", "gameplay/EGameMode.h"),
-    # The app object and the first scene's loader start the ad services (ads, app-open, consent)
-    # and the ad test menu; to become hooks the ads floor installs.
-    ("appcore/Core/App.cpp", "ads/AdManager.h"),
-    ("appcore/Core/App.cpp", "ads/AppOpenAdManager.h"),
-    ("appcore/Core/App.cpp", "ads/UMPHelper.h"),
-    ("appcore/Core/Loader.cpp", "ads/AdManager.h"),
-    ("appcore/Core/Loader.cpp", "ads/AdTestUI.h"),
-    ("appcore/Core/Loader.cpp", "ads/AppOpenAdManager.h"),
     # The event shop's product keeps its two files with the season events' save helpers; those
     # helpers belong on the screens floor (they need only appcore).
     ("screens/Shop/AdsAppleProductInst.cpp", "season_event/SaveFiles.h"),
