@@ -1,3 +1,4 @@
+#include "ads/Tidewell/Ads/AppLinks.h"
 #include "appcore/Scenes/GameScenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     return engine::Host::Main(argc, argv, [](const engine::HostOptions& opts) {
         ApplyApplicationSection();
         if (opts.autoplay) Ashgrove::Autopilot::Install(opts);
+        Korvane::Tidewell::Ads::InstallAppLinks();
         Ashgrove::InstallGameLinks();
         Ashgrove::SeasonEvent::InstallEventViews();
         Ashgrove::SeasonEvent::InstallStartupLinks();

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "ads/Tidewell/Ads/AdsHelper.h"
+#include "ads/Tidewell/Ads/AppLinks.h"
 #include "appcore/Core/App.h"
 #include "appcore/Core/Loader.h"
 #include "appcore/Core/SlackLogger.h"
@@ -174,6 +175,7 @@ public:
         if (!Host::Prepare(opts_, error)) return false;
         Debug::SetStdoutEnabled(false);  // the log still goes to the data folder's file
         ResetGame();
+        Korvane::Tidewell::Ads::InstallAppLinks();
         InstallGameLinks();
         SeasonEvent::InstallEventViews();
         SeasonEvent::InstallStartupLinks();

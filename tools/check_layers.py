@@ -32,16 +32,7 @@ SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]')
 
 # (including file, included path) pairs that still reach up, with why they remain.
-ALLOWED = {
-    # The app object and the first scene's loader start the ad services (ads, app-open, consent)
-    # and the ad test menu; to become hooks the ads floor installs.
-    ("appcore/Core/App.cpp", "ads/AdManager.h"),
-    ("appcore/Core/App.cpp", "ads/AppOpenAdManager.h"),
-    ("appcore/Core/App.cpp", "ads/UMPHelper.h"),
-    ("appcore/Core/Loader.cpp", "ads/AdManager.h"),
-    ("appcore/Core/Loader.cpp", "ads/AdTestUI.h"),
-    ("appcore/Core/Loader.cpp", "ads/AppOpenAdManager.h"),
-}
+ALLOWED = set()
 
 
 def floor_of(path):

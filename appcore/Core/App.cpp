@@ -3,12 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "ads/AdManager.h"
-#include "ads/AppOpenAdManager.h"
-#include "ads/UMPHelper.h"
 #include "appcore/ABTest/ByteBrewABTestHelper.h"
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
 #include "appcore/BuildTools/BuildSetting.h"
+#include "appcore/Core/AdServiceLinks.h"
 #include "appcore/Core/SlackLogger.h"
 #include "appcore/Core/User.h"
 #include "appcore/Scenes/SceneUtil.h"
@@ -216,7 +214,7 @@ void App::ResetStatics() {
 void App::Awake() {
     Debug::Log("[Korvane.App.Awake] Proc. UMP call.");
     SetIsWaitingUMPProc(true);
-    Korvane::Ads::UMPHelper::RunUMPProc([] { SetIsWaitingUMPProc(false); });
+    AdServiceLinks::RunConsentThen([] { SetIsWaitingUMPProc(false); });
 
     User::Init();
 
@@ -266,9 +264,10 @@ void App::OnApplicationPause(bool pauseStatus) {
         const double paused = (now - _pausedTime).TotalSeconds();
         if (paused > RESUME_ACTIVATE_SECONDS && _isInitialized) {
             if (platform::social::FB::IsInitialized()) platform::social::FB::ActivateApp();
-            if (Korvane::Ads::AdManager::EnablePauseAd && paused > PAUSE_AD_SECONDS) {
+            const AdServiceLinks& ads = AdServiceLinks::Current();
+            if (AdServiceLinks::Ask(ads.IsPauseAdEnabled) && paused > PAUSE_AD_SECONDS) {
                 AnalyticsV2::AnalyticsSender::AdsInterstitialEvent().Prompt("paused");
-                Korvane::Ads::AdManager::ShowInterstitialByCondition({}, "paused");
+                if (ads.ShowInterstitial) ads.ShowInterstitial("paused");
             }
         }
     }
@@ -397,7 +396,7 @@ void App::InitAnalytics() {
 engine::Routine App::Co_InitAdManager() {
     Debug::Log("[Korvane.App.Start] Proc AdManager. Begin");
     auto done = std::make_shared<bool>(false);
-    Korvane::Ads::AdManager::Init([done] { *done = true; });
+    AdServiceLinks::InitAdsThen([done] { *done = true; });
     while (!*done) co_await engine::NextFrame();
     Debug::Log("[Korvane.App.Start] Proc AdManager. End");
 }
@@ -463,7 +462,7 @@ engine::Routine App::Co_InitMobileNotification() {
 
 void App::LoadAppOpenAd() {
     Debug::Log("[Korvane.App.Start] Proc AppOpenAd. Begin");
-    Korvane::Ads::AppOpenAdManager::Instance().LoadAd();
+    AdServiceLinks::Call(AdServiceLinks::Current().LoadAppOpenAd);
     Debug::Log("[Korvane.App.Start] Proc AppOpenAd. End");
 }
 

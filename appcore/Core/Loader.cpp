@@ -1,10 +1,8 @@
 #include "appcore/Core/Loader.h"
 
-#include "ads/AdManager.h"
-#include "ads/AdTestUI.h"
-#include "ads/AppOpenAdManager.h"
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
 #include "appcore/BuildTools/BuildSetting.h"
+#include "appcore/Core/AdServiceLinks.h"
 #include "appcore/Core/App.h"
 #include "appcore/Core/User.h"
 #include "appcore/Statics/DataBase.h"
@@ -84,7 +82,7 @@ void Loader::Start() { StartCoroutine(Co_Start()); }
 
 void Loader::Update() {
     if (!BuildSetting::IS_DEV()) return;
-    if (engine::Input::touchCount() >= 3) Korvane::Ads::AdTestUI::Create();
+    if (engine::Input::touchCount() >= 3) AdServiceLinks::Call(AdServiceLinks::Current().OpenAdTestMenu);
 }
 
 void Loader::OnDestroy() {
@@ -214,14 +212,14 @@ engine::Routine Loader::Co_Loading() {
     }
     Debug::Log("[Korvane.Loader.CO_Loading] Proc. APP_OPEN_ADS");
 
-    while (!Korvane::Ads::AppOpenAdManager::Instance().IsAdAvailable() && _budget > 0) {
+    while (!AdServiceLinks::Ask(AdServiceLinks::Current().IsAppOpenAdAvailable) && _budget > 0) {
         _budget -= engine::Time::deltaTime();
         UpdateGauge();
         co_await engine::NextFrame();
     }
     Debug::Log("[Korvane.Loader.CO_Loading] Proc. AD_MONETIZATION");
 
-    while (!Korvane::Ads::AdManager::IsInterstitialReady() && _budget > 0) {
+    while (!AdServiceLinks::Ask(AdServiceLinks::Current().IsInterstitialReady) && _budget > 0) {
         _budget -= engine::Time::deltaTime();
         UpdateGauge();
         co_await engine::NextFrame();
@@ -249,7 +247,7 @@ void Loader::ShowAppOpenAdIfAvailable() {
         return;
     }
     Debug::Log("[Korvane.Loader.ShowAppOpenAdIfAvailable] Try show.");
-    Korvane::Ads::AppOpenAdManager::Instance().ShowAdIfAvailable();
+    AdServiceLinks::Call(AdServiceLinks::Current().ShowAppOpenAdIfAvailable);
 }
 
 }  // namespace Korvane::Core

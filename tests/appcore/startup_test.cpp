@@ -10,6 +10,7 @@
 #include "appcore/ABTest/ByteBrewABTestHelper.h"
 #include "appcore/AnalyticsV2/AnalyticsSender.h"
 #include "appcore/BuildTools/BuildSetting.h"
+#include "appcore/Core/AdServiceLinks.h"
 #include "appcore/Core/App.h"
 #include "appcore/Core/Loader.h"
 #include "appcore/Core/SlackLogger.h"
@@ -352,6 +353,23 @@ TEST_F(StartupTest, LoadingScreenBudgetAndMainScene) {
     root->OnEnd();
     EXPECT_EQ(Ashgrove::GameStateManager::State(), Ashgrove::EGameState::End);
     EXPECT_EQ(Ashgrove::GameStateManager::PrePlayGameMode(), Ashgrove::EGameMode::Main);
+}
+
+TEST_F(StartupTest, StartsWithoutAdServices) {
+    // Nothing installed for the ad services: the consent and ad-manager steps still report done,
+    // the loading screen's ad waits spend the budget, and the Main scene comes up.
+    const Korvane::Core::AdServiceLinks installed = Korvane::Core::AdServiceLinks::Current();
+    Korvane::Core::AdServiceLinks::Current() = {};
+    Boot();
+    const bool done = RunUntil("[Korvane.Loader.Start] isDone TRUE", 12 * 60);
+    Korvane::Core::AdServiceLinks::Current() = installed;
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(App::IsWaitingUMPProc());
+    EXPECT_TRUE(App::IsInitialized());
+    EXPECT_EQ(FrameOf("[Korvane.App.Start] Proc AdManager. End"), FrameOf("[Korvane.App.Start] Proc AdManager. Begin"));
+    EXPECT_EQ(CountOf("[Korvane.App.Start] Proc AppOpenAd. End"), 1);
+    ASSERT_NE(engine::SceneManager::GetActiveScene(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Main");
 }
 
 TEST_F(StartupTest, SlowStartUpSpendsTheBudgetInTheAppWait) {
