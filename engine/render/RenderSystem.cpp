@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Item {
     Renderer* r;
     float depth;
     int order;  // creation order, for ties
+    bool text;  // world texts go over the camera's other renderers
 };
 
 const bool g_installed = [] {
@@ -52,6 +54,11 @@ void RenderSystem::Install() {
 }
 
 double RenderSystem::lastBuildSeconds() { return g_buildSeconds; }
+
+int RenderSystem::TextPixelHeight(float pixels) {
+    if (!(pixels >= 1.0f)) return 0;
+    return std::clamp(static_cast<int>(std::lround(pixels)), kMinTextPixels, kMaxTextPixels);
+}
 
 void RenderSystem::DrawWorld(Painter& p) {
     static std::vector<Camera*> cams;  // kept: no heap work per frame
@@ -88,10 +95,11 @@ void RenderSystem::DrawCamera(const Camera& cam, Painter& p) {
         if ((cam.cullingMask & (1 << (r->gameObject()->layer() & 31))) == 0) continue;
         float d = view.Depth(r->SortPosition());
         if (d < cam.nearClipPlane || d > cam.farClipPlane) continue;
-        items.push_back({r, d, order});
+        items.push_back({r, d, order, dynamic_cast<TextMesh*>(r) != nullptr});
     }
     // In place (a stable sort would take a buffer): creation order breaks ties.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.text != b.text) return b.text;
         if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;

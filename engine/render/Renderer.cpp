@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Painter.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -480,9 +481,9 @@ void TextMesh::Draw(const WorldView& view) {
     const float scale = std::fabs(transform()->lossyScale().y);
     float worldHeight = fontSize * characterSize * 0.1f * scale;
     const float ppu = view.PixelsPerUnitAt(view.Depth(pos));
-    int px = static_cast<int>(std::lround(worldHeight * ppu));
-    if (px < 4) return;
-    TextStyle style{std::min(px, 400), bold};
+    const int px = RenderSystem::TextPixelHeight(worldHeight * ppu);
+    if (px == 0) return;
+    TextStyle style{px, bold};
     TextureRef tex = view.painter->RenderText(text, style);
     if (!tex) return;
     float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());

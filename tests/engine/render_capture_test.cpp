@@ -22,6 +22,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/runtime/Automation.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/ui/UISystem.h"
 
 using namespace engine;
 
@@ -289,6 +290,65 @@ TEST_F(RenderTest, SortingOrderThenDistanceDecideWhatIsOnTop) {
     ASSERT_TRUE(ScreenCapture::CaptureToPixels(px));
     EXPECT_COLOR(px, 180, 320, Color::red());
     EXPECT_COLOR(px, Px(4, 0).x, Px(4, 0).y, Color::magenta());
+}
+
+// Rows of the capture holding text-white pixels between x0 and x1: {first, last}, or {-1, -1}.
+std::pair<int, int> WhiteRows(const PixelBuffer& px, int x0, int x1, int y0 = 0, int y1 = -1) {
+    if (y1 < 0) y1 = px.height;
+    int first = -1, last = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Color32 t = At(px, static_cast<float>(x), static_cast<float>(y));
+            if (t.r > 220 && t.g > 220 && t.b > 220) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+TEST_F(RenderTest, WorldTextsGoOverBodiesAndUnderScreenOverlays) {
+    TopDown();
+    // A body with a far higher sorting order than the label, right under it.
+    auto* body = Shape(MeshKind::Disc, {0, 0, 0}, 6, kBody);
+    body->sortingOrder = 50;
+    auto* go = GameObject::Create("Label");
+    auto* label = go->AddComponent<TextMesh>();
+    label->text = "WWWWWW";
+    label->fontSize = 10;  // 40 pixels high at 40 pixels per unit
+    // A HUD box over the right half of the label, drawn when the UI draws.
+    textPass_ = AddDrawPass(UISystem::kDrawOrder, [](Painter& p) { p.FillRect({180, 0, 180, 640}, kHead); });
+    PixelBuffer px;
+    ASSERT_TRUE(ScreenCapture::CaptureToPixels(px));
+    EXPECT_NE(WhiteRows(px, 100, 180).first, -1) << "the label is hidden under the body";
+    EXPECT_EQ(WhiteRows(px, 180, 360).first, -1) << "the label shows through the HUD";
+    EXPECT_COLOR(px, 250, 320, kHead);
+}
+
+TEST_F(RenderTest, WorldTextsHoldAReadableSizeOnScreen) {
+    struct Case {
+        float raw, held;
+    } cases[] = {{0, 0}, {0.4f, 0}, {1, RenderSystem::kMinTextPixels}, {9, RenderSystem::kMinTextPixels},
+                 {30, 30}, {30.4f, 30}, {5000, RenderSystem::kMaxTextPixels}, {NAN, 0}};
+    for (const Case& c : cases) EXPECT_EQ(RenderSystem::TextPixelHeight(c.raw), c.held) << c.raw;
+
+    // Drawn: a label scaled up with its snake stays within the cap, a far one stays legible.
+    TopDown();
+    auto* go = GameObject::Create("Label");
+    auto* label = go->AddComponent<TextMesh>();
+    label->text = "Lv888";
+    label->fontSize = 10;
+    for (float scale : {30.0f, 0.05f}) {
+        SCOPED_TRACE(scale);
+        go->transform()->SetLocalScale({scale, scale, scale});
+        PixelBuffer px;
+        ASSERT_TRUE(ScreenCapture::CaptureToPixels(px));
+        auto [top, bottom] = WhiteRows(px, 0, 360);
+        ASSERT_NE(top, -1);
+        EXPECT_LE(bottom - top + 1, RenderSystem::kMaxTextPixels);
+        EXPECT_GE(bottom - top + 1, RenderSystem::kMinTextPixels / 2);  // the ink of a held line
+    }
 }
 
 TEST_F(RenderTest, CullingMaskViewportAndDepthOfCameras) {
