@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <map>
@@ -300,6 +301,12 @@ TextureRef Fonts::Cached(std::string_view utf8, const TextStyle& style) {
     if (slot->tex && slot->tex.use_count() == 1) slot->tex->Replace(surf);
     else slot->tex = std::make_shared<SdlTexture>(surf);
     return slot->tex;
+}
+
+int Fonts::SizeClass(int px) {
+    if (px <= 12) return std::clamp(px, kMinPixels, kMaxPixels);
+    const double step = std::round(std::log2(static_cast<double>(px)) * 8.0);
+    return std::clamp(static_cast<int>(std::lround(std::exp2(step / 8.0))), kMinPixels, kMaxPixels);
 }
 
 void Fonts::SetCacheCapacity(size_t entries) {

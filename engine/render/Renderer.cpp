@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -482,10 +483,12 @@ void TextMesh::Draw(const WorldView& view) {
     const float ppu = view.PixelsPerUnitAt(view.Depth(pos));
     int px = static_cast<int>(std::lround(worldHeight * ppu));
     if (px < 4) return;
-    TextStyle style{std::min(px, 400), bold};
+    px = std::min(px, 400);
+    TextStyle style{Fonts::SizeClass(px), bold};
     TextureRef tex = view.painter->RenderText(text, style);
     if (!tex) return;
-    float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
+    const float k = static_cast<float>(px) / static_cast<float>(style.pixelSize);
+    float w = static_cast<float>(tex->width()) * k, h = static_cast<float>(tex->height()) * k;
     int a = static_cast<int>(anchor);
     float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;
     p.x += offset.x * scale * ppu;
