@@ -61,7 +61,13 @@ struct Scratch {
     std::vector<Vector2> points, hull;
 };
 Scratch& S() {
-    static Scratch s;
+    static Scratch s = [] {
+        Scratch x;  // room for the largest shapes up front
+        x.local.reserve(1024);
+        x.points.reserve(1024);
+        x.hull.reserve(1024);
+        return x;
+    }();
     return s;
 }
 
