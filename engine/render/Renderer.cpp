@@ -63,9 +63,9 @@ struct Scratch {
 Scratch& S() {
     static Scratch s = [] {
         Scratch x;  // room for the largest shapes up front
-        x.local.reserve(1024);
-        x.points.reserve(1024);
-        x.hull.reserve(1024);
+        x.local.reserve(2048);
+        x.points.reserve(2048);
+        x.hull.reserve(4096);  // the hull is built in twice the points
         return x;
     }();
     return s;
