@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <map>
@@ -45,10 +46,12 @@ struct State {
     bool noFontLogged = false;
     size_t capacity = 512;
     std::vector<Slot> slots;
+    std::vector<Slot> spare;  // made ahead, taken while the cache fills
     uint64_t clock = 0;
     std::string key;  // the key being looked up
     ~State() {
         slots.clear();
+        spare.clear();
         for (auto& [k, f] : faces)
             if (f) TTF_CloseFont(f);
     }
@@ -288,8 +291,22 @@ TextureRef Fonts::Cached(std::string_view utf8, const TextStyle& style) {
     if (!surf) return nullptr;
     Slot* slot = nullptr;
     if (s.slots.size() < s.capacity) {
-        if (s.slots.capacity() < s.capacity) s.slots.reserve(s.capacity);
+        if (s.slots.capacity() < s.capacity) {
+            // The whole cache is made at once: keys with room for a label and empty textures, so
+            // filling it later does no heap work.
+            s.slots.reserve(s.capacity);
+            s.spare.reserve(s.capacity);
+            while (s.spare.size() < s.capacity) {
+                Slot& sp = s.spare.emplace_back();
+                sp.key.reserve(48);
+                sp.tex = std::make_shared<SdlTexture>(nullptr);
+            }
+        }
         slot = &s.slots.emplace_back();
+        if (!s.spare.empty()) {
+            std::swap(*slot, s.spare.back());
+            s.spare.pop_back();
+        }
     } else {
         slot = &*std::min_element(s.slots.begin(), s.slots.end(),
                                   [](const Slot& a, const Slot& b) { return a.lastUse < b.lastUse; });
@@ -300,6 +317,12 @@ TextureRef Fonts::Cached(std::string_view utf8, const TextStyle& style) {
     if (slot->tex && slot->tex.use_count() == 1) slot->tex->Replace(surf);
     else slot->tex = std::make_shared<SdlTexture>(surf);
     return slot->tex;
+}
+
+int Fonts::SizeClass(int px) {
+    if (px <= 12) return std::clamp(px, kMinPixels, kMaxPixels);
+    const double step = std::round(std::log2(static_cast<double>(px)) * 8.0);
+    return std::clamp(static_cast<int>(std::lround(std::exp2(step / 8.0))), kMinPixels, kMaxPixels);
 }
 
 void Fonts::SetCacheCapacity(size_t entries) {
@@ -317,6 +340,7 @@ size_t Fonts::cacheSize() { return S().slots.size(); }
 void Fonts::Shutdown() {
     auto& s = S();
     s.slots.clear();
+    s.spare.clear();
     for (auto& [k, f] : s.faces)
         if (f) TTF_CloseFont(f);
     s.faces.clear();

@@ -24,6 +24,11 @@ public:
     // The cached texture for (text, size, bold).
     static TextureRef Cached(std::string_view utf8, const TextStyle& style);
 
+    // The pixel size texts of about `px` pixels are rasterised at: sizes are grouped in classes
+    // about 9% apart, so a label that grows smoothly opens a new face and rasterises anew only
+    // when it crosses into the next class (drawn scaled to its exact size in between).
+    static int SizeClass(int px);
+
     static void SetCacheCapacity(size_t entries);
     static size_t cacheSize();
     // Closes the faces and empties the cache.

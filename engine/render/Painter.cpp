@@ -23,7 +23,18 @@ int g_nextToken = 0;
 }  // namespace
 
 const std::vector<Vector2>& UnitCircle(int n) {
-    static std::vector<std::vector<Vector2>> tables(161);
+    // Every count the painters use is made at first use, so drawing never grows the tables.
+    static std::vector<std::vector<Vector2>> tables = [] {
+        std::vector<std::vector<Vector2>> t(161);
+        for (int k = 1; k < static_cast<int>(t.size()); ++k) {
+            t[static_cast<size_t>(k)].resize(static_cast<size_t>(k));
+            for (int i = 0; i < k; ++i) {
+                float a = 2.0f * Mathf::PI * i / k;
+                t[static_cast<size_t>(k)][static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
+            }
+        }
+        return t;
+    }();
     if (n < 0) n = 0;
     if (n >= static_cast<int>(tables.size())) tables.resize(static_cast<size_t>(n) + 1);
     auto& t = tables[static_cast<size_t>(n)];

@@ -88,6 +88,7 @@ void RenderSystem::DrawCamera(const Camera& cam, Painter& p) {
     if (lists.size() <= nesting) lists.resize(nesting + 1);
     std::vector<Item>& items = lists[nesting];
     items.clear();
+    if (items.capacity() < Renderer::All().size()) items.reserve(Renderer::All().size() * 2);
     int order = 0;
     for (Renderer* r : Renderer::All()) {
         ++order;

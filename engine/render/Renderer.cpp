@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -61,7 +62,13 @@ struct Scratch {
     std::vector<Vector2> points, hull;
 };
 Scratch& S() {
-    static Scratch s;
+    static Scratch s = [] {
+        Scratch x;  // room for the largest shapes up front
+        x.local.reserve(2048);
+        x.points.reserve(2048);
+        x.hull.reserve(4096);  // the hull is built in twice the points
+        return x;
+    }();
     return s;
 }
 
@@ -483,10 +490,11 @@ void TextMesh::Draw(const WorldView& view) {
     const float ppu = view.PixelsPerUnitAt(view.Depth(pos));
     const int px = RenderSystem::TextPixelHeight(worldHeight * ppu);
     if (px == 0) return;
-    TextStyle style{px, bold};
+    TextStyle style{Fonts::SizeClass(px), bold};
     TextureRef tex = view.painter->RenderText(text, style);
     if (!tex) return;
-    float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
+    const float k = static_cast<float>(px) / static_cast<float>(style.pixelSize);
+    float w = static_cast<float>(tex->width()) * k, h = static_cast<float>(tex->height()) * k;
     int a = static_cast<int>(anchor);
     float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;
     p.x += offset.x * scale * ppu;

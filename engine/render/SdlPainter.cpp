@@ -39,6 +39,7 @@ int SegmentsFor(float radius, float sweepDeg = 360.0f) {
 
 // Outward unit normals averaged at each vertex of a convex polygon (either winding).
 void RimOffsets(const Vector2* pts, int n, std::vector<Vector2>& out) {
+    if (out.capacity() < static_cast<size_t>(n)) out.reserve(std::max<size_t>(static_cast<size_t>(n), 2048));  // grows once
     out.assign(static_cast<size_t>(n), Vector2{0, 0});
     float area = 0;
     for (int i = 0; i < n; ++i) {

@@ -67,8 +67,11 @@ Vector2 AlignFactors(TextAnchor a) {
 
 void Text::ParseRichText(std::string_view src, std::vector<TextRun>& out) {
     out.clear();
-    std::vector<Color> colors;
-    std::vector<float> sizes;
+    // Kept from call to call: the stacks do no heap work once they have grown.
+    static std::vector<Color> colors;
+    static std::vector<float> sizes;
+    colors.clear();
+    sizes.clear();
     int boldDepth = 0;
     std::string cur;
     auto flush = [&] {
@@ -240,8 +243,21 @@ void Text::Build(float size, float wrapWidth, Layout& out) const {
         }
         parsedVersion_ = version_;
     }
+    // Lines go back to the spares with their room, to be taken again line by line.
+    for (Line& l : out.lines) out.spare.push_back(std::move(l));
     out.lines.clear();
-    out.lines.emplace_back();
+    auto takeLine = [&out] {
+        if (out.spare.empty()) {
+            out.lines.emplace_back();
+            return;
+        }
+        out.lines.push_back(std::move(out.spare.back()));
+        out.spare.pop_back();
+        Line& l = out.lines.back();
+        l.runs.clear();
+        l.width = l.height = 0;
+    };
+    takeLine();
     out.fontSize = size;
     const float scale = fontSize_ > 0 ? size / fontSize_ : 1.0f;
     float lineW = 0;
@@ -259,7 +275,7 @@ void Text::Build(float size, float wrapWidth, Layout& out) const {
         line.runs.push_back(Run{std::string(piece), r.color, r.hasColor, runBold, runSize, 0, 0, 0});
     };
     auto newLine = [&] {
-        out.lines.emplace_back();
+        takeLine();
         lineW = 0;
     };
 
@@ -360,6 +376,7 @@ void Text::BuildFitted(const Rect& r, Layout& out) const {
         bool dropped = false;
         while (!out.lines.empty() && out.height > r.height + 0.01f) {
             out.height -= out.lines.back().height;
+            out.spare.push_back(std::move(out.lines.back()));
             out.lines.pop_back();
             dropped = true;
         }

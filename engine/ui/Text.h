@@ -80,6 +80,7 @@ public:
     };
     struct Layout {
         std::vector<Line> lines;
+        std::vector<Line> spare;  // lines of earlier builds, reused with their room
         float width = 0, height = 0;  // widest line, total height
         float fontSize = 0;
         // What it was built for.

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLabels.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -510,3 +511,29 @@ TEST(SpriteTest, ProceduralCircleIsSoftEdgedAndRound) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, AGrowingLabelIsRasterisedOncePerSizeClassAndDrawnAtItsOwnSize) {
+    TopDown();
+    auto* go = GameObject::Create("Label");
+    auto* label = go->AddComponent<TextMesh>();
+    label->text = "Lv 12";
+    label->fontSize = 30;  // 120 px
+    auto painter = SdlPainter::CreateSoftware(360, 640);
+    ASSERT_TRUE(painter);
+    FrameLoop::Step(1.0 / 60.0);
+    RunDrawPasses(*painter);
+    const size_t before = Fonts::cacheSize();
+    // Grows by a pixel or less per frame across about 8% of its size.
+    for (int i = 0; i <= 20; ++i) {
+        go->transform()->SetLocalScale(Vector3::one() * (1.0f + i * 0.004f));
+        FrameLoop::Step(1.0 / 60.0);
+        RunDrawPasses(*painter);
+    }
+    EXPECT_LE(Fonts::cacheSize() - before, 2u);
+    for (int px : {13, 20, 37, 64, 101, 250, 400}) {
+        const int c = Fonts::SizeClass(px);
+        EXPECT_NEAR(c, px, px * 0.05 + 0.5) << px;
+        EXPECT_GE(Fonts::SizeClass(px + 1), c) << px;
+    }
+    for (int px : {1, 4, 12}) EXPECT_EQ(Fonts::SizeClass(px), px);
+}
