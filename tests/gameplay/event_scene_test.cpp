@@ -66,6 +66,7 @@
 #include "screens/UI/LobbyLinks.h"
 #include "season_event/CurrencyManager.h"
 #include "tests/appcore/SaveFolderFixture.h"
+#include "tests/fixtures/WholeGameReset.h"
 #include "toolkit/Util/SimpleLoading.h"
 
 namespace {
@@ -76,43 +77,6 @@ using Ashgrove::UserData;
 using Ashgrove::SeasonEvent::CurrencyManager;
 using Ashgrove::SeasonEvent::ECurrencyType;
 
-void ResetGame() {
-    Korvane::Core::App::ResetStatics();
-    Korvane::Core::Loader::ResetStatics();
-    Ashgrove::GameStateManager::ResetStatics();
-    Korvane::Core::User::Release();
-    Korvane::BuildTools::BuildSetting::Release();
-    Korvane::Core::AnalyticsV2::AnalyticsSender::Reset();
-    Korvane::Statics::Helper::Reset();
-    Korvane::Statics::DataBase::Clear();
-    Korvane::Core::SlackLogger::ResetCounts();
-    platform::ByteBrew::Reset();
-    platform::social::FB::Reset();
-    platform::attribution::Adjust::Reset();
-    platform::firebase::FirebaseApp::Reset();
-    platform::firebase::Crashlytics::Reset();
-    platform::analytics::ResetReadiness();
-    // Each test starts the ad service and the mediation SDK stand-in afresh.
-    Korvane::Ads::AdManager::ResetForTests();
-    platform::ads::MaxSdk::Reset();
-    platform::ads::DropAnswers();
-    platform::DropPendingAnswers();
-    engine::MainThread::Clear();
-    engine::Debug::SetFilterLogType(engine::LogType::Log);
-    // What the game installs for the whole run.
-    Ashgrove::Autopilot::Uninstall();
-    Ashgrove::MatchLinks::Reset();
-    Ashgrove::UI::InGameLinks::Reset();
-    Ashgrove::UI::InGameSource::Reset();
-    Ashgrove::UI::LobbyLinks::Reset();
-    Ashgrove::ResultHooks::Reset();
-    Ashgrove::Player::AddNavigationOffsetHook = nullptr;
-    Ashgrove::Lobby::ResetForTests();
-    Ashgrove::UI::FadeView::ResetForTests();
-    Ashgrove::CountDownView::ResetForTests();
-    Korvane::Util::SimpleLoading::ResetForTests();
-    Ashgrove::EventRVRewardManager::ResetForTests();
-}
 
 class EventSceneTest : public ashgrove_test::SaveFolderFixture {
 protected:
@@ -128,7 +92,7 @@ protected:
         engine::Time::Reset();
         engine::Application::ResetQuit();
         engine::Screen::SetSize(engine::Screen::kVirtualWidth, engine::Screen::kVirtualHeight);
-        ResetGame();
+        ashgrove_test::ResetWholeGame();
         engine::Random::InitState(7);
         opts.headless = true;
         opts.autoplay = true;
@@ -146,7 +110,7 @@ protected:
         engine::World::Reset();
         engine::SceneManager::UnloadAll();
         engine::SceneManager::SetBuildList({});
-        ResetGame();
+        ashgrove_test::ResetWholeGame();
         engine::PlatformConfig::Clear();
         engine::Resources::UnloadAll();
         engine::Application::ResetQuit();

@@ -53,44 +53,13 @@
 #include "screens/UI/InGameSource.h"
 #include "screens/UI/LobbyLinks.h"
 #include "tests/appcore/SaveFolderFixture.h"
+#include "tests/fixtures/WholeGameReset.h"
 #include "toolkit/Util/SimpleLoading.h"
 
 namespace {
 
 using engine::Vector3;
 
-void ResetGame() {
-    Korvane::Core::App::ResetStatics();
-    Korvane::Core::Loader::ResetStatics();
-    Ashgrove::GameStateManager::ResetStatics();
-    Korvane::Core::User::Release();
-    Korvane::BuildTools::BuildSetting::Release();
-    Korvane::Core::AnalyticsV2::AnalyticsSender::Reset();
-    Korvane::Statics::Helper::Reset();
-    Korvane::Statics::DataBase::Clear();
-    Korvane::Core::SlackLogger::ResetCounts();
-    platform::ByteBrew::Reset();
-    platform::social::FB::Reset();
-    platform::attribution::Adjust::Reset();
-    platform::firebase::FirebaseApp::Reset();
-    platform::firebase::Crashlytics::Reset();
-    platform::analytics::ResetReadiness();
-    platform::DropPendingAnswers();
-    engine::MainThread::Clear();
-    engine::Debug::SetFilterLogType(engine::LogType::Log);
-    Ashgrove::Autopilot::Uninstall();
-    Ashgrove::MatchLinks::Reset();
-    Ashgrove::UI::InGameLinks::Reset();
-    Ashgrove::UI::InGameSource::Reset();
-    Ashgrove::UI::LobbyLinks::Reset();
-    Ashgrove::ResultHooks::Reset();
-    Ashgrove::Player::AddNavigationOffsetHook = nullptr;
-    Ashgrove::Lobby::ResetForTests();
-    Ashgrove::UI::FadeView::ResetForTests();
-    Ashgrove::CountDownView::ResetForTests();
-    Korvane::Util::SimpleLoading::ResetForTests();
-    Ashgrove::EventRVRewardManager::ResetForTests();
-}
 
 class FollowViewTest : public ashgrove_test::SaveFolderFixture {
 protected:
@@ -105,7 +74,7 @@ protected:
         engine::Time::Reset();
         engine::Application::ResetQuit();
         engine::Screen::SetSize(engine::Screen::kVirtualWidth, engine::Screen::kVirtualHeight);
-        ResetGame();
+        ashgrove_test::ResetWholeGame();
         engine::Random::InitState(11);
         opts.headless = true;
         opts.autoplay = true;
@@ -121,7 +90,7 @@ protected:
         engine::World::Reset();
         engine::SceneManager::UnloadAll();
         engine::SceneManager::SetBuildList({});
-        ResetGame();
+        ashgrove_test::ResetWholeGame();
         engine::PlatformConfig::Clear();
         engine::Resources::UnloadAll();
         engine::Application::ResetQuit();
