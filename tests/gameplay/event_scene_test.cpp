@@ -84,25 +84,7 @@ protected:
         SaveFolderFixture::SetUp();
         BeforeStart();
         engine::Clock::SetFixed(engine::DateTime(2026, 12, 22, 10, 0, 0));  // both events live
-        engine::Paths::SetResourcePath("");
-        engine::World::Reset();
-        engine::FrameLoop::ResetSystems();
-        engine::InstallEngineSystems();
-        engine::Resources::UnloadAll();
-        engine::Time::Reset();
-        engine::Application::ResetQuit();
-        engine::Screen::SetSize(engine::Screen::kVirtualWidth, engine::Screen::kVirtualHeight);
-        ashgrove_test::ResetWholeGame();
-        engine::Random::InitState(7);
-        opts.headless = true;
-        opts.autoplay = true;
-        opts.scriptFile = "in-process";  // the autopilot steers; the test plays the screens
-        Ashgrove::Autopilot::Install(opts);
-        Ashgrove::InstallGameLinks();
-        Ashgrove::SeasonEvent::InstallEventViews();
-        Ashgrove::SeasonEvent::InstallStartupLinks();
-        engine::SceneManager::SetBuildList(Ashgrove::GameScenes::BuildList());
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0));
+        ASSERT_TRUE(ashgrove_test::BootWholeGame(opts, 7));
     }
     // What the device holds before anything of the game is read.
     virtual void BeforeStart() {}

@@ -66,25 +66,7 @@ protected:
     void SetUp() override {
         SaveFolderFixture::SetUp();
         engine::Clock::SetFixed(engine::DateTime(2026, 6, 1, 10, 0, 0));  // no season event
-        engine::Paths::SetResourcePath("");
-        engine::World::Reset();
-        engine::FrameLoop::ResetSystems();
-        engine::InstallEngineSystems();
-        engine::Resources::UnloadAll();
-        engine::Time::Reset();
-        engine::Application::ResetQuit();
-        engine::Screen::SetSize(engine::Screen::kVirtualWidth, engine::Screen::kVirtualHeight);
-        ashgrove_test::ResetWholeGame();
-        engine::Random::InitState(11);
-        opts.headless = true;
-        opts.autoplay = true;
-        opts.scriptFile = "in-process";  // the autopilot steers; the test plays the screens
-        Ashgrove::Autopilot::Install(opts);
-        Ashgrove::InstallGameLinks();
-        Ashgrove::SeasonEvent::InstallEventViews();
-        Ashgrove::SeasonEvent::InstallStartupLinks();
-        engine::SceneManager::SetBuildList(Ashgrove::GameScenes::BuildList());
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0));
+        ASSERT_TRUE(ashgrove_test::BootWholeGame(opts, 11));
     }
     void TearDown() override {
         engine::World::Reset();
