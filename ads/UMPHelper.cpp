@@ -235,7 +235,13 @@ bool UMPHelper::HasConsentForAds() {
 
 bool UMPHelper::IsNotRequiredStatus() { return Status() == ConsentStatus::NotRequired; }
 
-bool UMPHelper::IsFirst() { return Korvane::Core::FileSaveUtil::Load(SAVE_FILE_NAME, true, true).empty(); }
+// Any marker file, even one that no longer reads, means an earlier run got this far.
+bool UMPHelper::IsFirst() {
+    using Korvane::Core::FileSaveUtil;
+    FileSaveUtil::LoadStatus status = FileSaveUtil::LoadStatus::Missing;
+    FileSaveUtil::Load(SAVE_FILE_NAME, true, true, status);
+    return status == FileSaveUtil::LoadStatus::Missing;
+}
 
 void UMPHelper::MarkedAsNotFirst() { Korvane::Core::FileSaveUtil::Save(SAVE_FILE_NAME, NOT_FIRST, true, true); }
 

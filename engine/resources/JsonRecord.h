@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/JsonParse.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Resources.h"
 
@@ -52,8 +53,8 @@ bool FromJsonValue(const Json& j, R& record) {
 
 template <Reflectable R>
 bool FromJson(std::string_view text, R& record) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) return false;
+    Json j;
+    if (!TryParseJson(text, j)) return false;
     return FromJsonValue(j, record);
 }
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/resources/JsonFields.h"
@@ -164,8 +165,8 @@ struct SettingsLoader {
             Debug::LogError(file + ": cannot be read");
             return nullptr;
         }
-        Json doc = Json::parse(text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
+        Json doc;
+        if (!TryParseJson(text, doc) || !doc.is_object()) {
             Debug::LogError(file + ": not a JSON object");
             return nullptr;
         }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -494,13 +495,13 @@ struct TemplateBuilder {
 // ---------------------------------------------------------------- templates
 
 std::shared_ptr<Template> Template::Parse(std::string_view text, std::string file, std::string& error) {
+    // A resource folder can be the player's own (ASHGROVE_RESOURCES): read it as outside input.
+    // Ours nest under 20 deep; the bound leaves room for deep object trees.
+    constexpr int kMaxTemplateDepth = 256;
     Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        error = "not valid JSON: " + what;
+    std::string why;
+    if (!TryParseJson(text, doc, &why, kMaxTemplateDepth)) {
+        error = "not valid JSON: " + why;
         return nullptr;
     }
     if (!doc.is_object()) {

@@ -27,24 +27,10 @@ std::string TypeName(Korvane::Statics::ESkinType type) {
     return std::to_string(raw);
 }
 
-// The element's text as a whole number; anything else reads 0.
-int32_t ElementAsInt(const nlohmann::json& element) {
-    std::string text;
-    if (element.is_string())
-        text = element.get<std::string>();
-    else if (element.is_number())
-        text = element.dump();
-    int32_t value = 0;
-    engine::TryParseInt(text, value);
-    return value;
-}
-
-// A saved id: a whole number at least 0, written as text (numbers are read as well).
+// A saved id: a whole number at least 0.
 bool IsSkinIdText(const nlohmann::json& element) {
     int32_t value = -1;
-    if (element.is_string()) engine::TryParseInt(element.get_ref<const std::string&>(), value);
-    else if (element.is_number_integer()) engine::TryParseInt(element.dump(), value);
-    return value >= 0;
+    return SkinManager::ReadSavedSkinId(element, value) && value >= 0;
 }
 
 }  // namespace
@@ -82,7 +68,17 @@ int32_t SkinManager::LoadEquipSkinID() {
     }
     if (text.empty()) return FIRST_SKIN_ID;
     // An empty list names no skin: the first skin, as without a file.
-    return node.empty() ? FIRST_SKIN_ID : ElementAsInt(node[0]);
+    if (node.empty()) return FIRST_SKIN_ID;
+    int32_t id = FIRST_SKIN_ID;
+    ReadSavedSkinId(node[0], id);
+    return id;
+}
+
+bool SkinManager::ReadSavedSkinId(const nlohmann::json& element, int32_t& id) {
+    id = 0;
+    if (element.is_string()) return engine::TryParseInt(element.get_ref<const std::string&>(), id);
+    if (element.is_number_integer()) return engine::TryParseInt(element.dump(), id);
+    return false;
 }
 
 void SkinManager::LoadSkinItems() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "appcore/Statics/Data.h"
 #include "engine/core/Event.h"
 #include "gameplay/Skin/SkinItem.h"
@@ -70,6 +72,9 @@ public:
         static ShopLinks links;
         return links;
     }
+
+    // A skin id as the skin files save it: decimal text or a whole number; false for anything else.
+    static bool ReadSavedSkinId(const nlohmann::json& element, int32_t& id);
 
 private:
     static int32_t LoadEquipSkinID();

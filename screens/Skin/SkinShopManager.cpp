@@ -28,20 +28,6 @@ using Korvane::Statics::SkinData;
 using Korvane::Tidewell::Analytics::AnalyticsHelper;
 using Korvane::Tidewell::Analytics::EnumValueName;
 
-// A saved element as a skin id: decimal text or a number; anything else reads 0.
-int ElementAsId(const nlohmann::json& element) {
-    std::string text;
-    if (element.is_string())
-        text = element.get<std::string>();
-    else if (element.is_number_integer())
-        text = element.dump();
-    int value = 0;
-    engine::TryParseInt(text, value);
-    return value;
-}
-
-std::string SavedName() { return SkinShopManager::SAVE_SKINDATA_NAME; }
-
 }  // namespace
 
 void SkinShopManager::Init(EquipAction onEquipSkin, int /*equipSkinId*/) {
@@ -85,7 +71,8 @@ bool SkinShopManager::TryLoadData() {
     if (usable) {
         for (const auto& element : node) {
             if (element.is_null()) continue;
-            const int id = ElementAsId(element);
+            int32_t id = 0;
+            Ashgrove::SkinManager::ReadSavedSkinId(element, id);
             if (id <= 0) {
                 // The ids around it are still owned; the file is kept aside for what this one was.
                 check.Damaged("holds " + Korvane::Core::RecordCheck::Quote(element.dump()) + ", which is no skin id");

@@ -1,8 +1,10 @@
 // The consent step: one answer on every path, the funnel of a first run, the marker file and the
 // development build's debug request.
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "appcore/Core/FileSaveUtil.h"
 #include "tests/ads/AdsFixture.h"
 
 using Korvane::Ads::UMPHelper;
@@ -75,6 +77,21 @@ TEST_F(ConsentTest, LaterRunsSendNoFunnelButStillAnswer) {
     EXPECT_EQ(Run({{"status", "Required"}}), 1);
     EXPECT_EQ(platform::ads::ump::ConsentForm::ShowCount(), 1);
     EXPECT_TRUE(Funnel().empty());
+}
+
+TEST_F(ConsentTest, AMarkerThatNoLongerReadsIsNoFirstRun) {
+    Korvane::Core::AnalyticsV2::AnalyticsSender::Init();
+    const std::string path = Korvane::Core::FileSaveUtil::PathOf(UMPHelper::SAVE_FILE_NAME, true);
+    for (const char* bytes : {"", "%%% not base64 %%%"}) {
+        SCOPED_TRACE(bytes);
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(bytes, f);
+        std::fclose(f);
+        EXPECT_FALSE(UMPHelper::IsFirst());
+        EXPECT_EQ(Run({{"status", "Required"}}), 1);
+        EXPECT_TRUE(Funnel().empty());
+    }
 }
 
 TEST_F(ConsentTest, SilentSdkAnswersOnceAfterTheTimeOut) {

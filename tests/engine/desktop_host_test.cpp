@@ -78,11 +78,11 @@ std::string TempFolder(const std::string& name) {
 }
 
 TEST(DesktopHostTest, OpensDrawsAndQuitsOnWindowCloseUnderXvfb) {
-    if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (Shell("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
     std::string dir = TempFolder("ashgrove_desktop_xvfb");
     // Leak checks are off for the child: the GL and D-Bus libraries behind the window keep memory
     // to the end in sanitizer builds.
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ASHGROVE_DESKTOP_AUTOCLOSE_FRAMES=30 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ASHGROVE_DESKTOP_AUTOCLOSE_FRAMES=30 timeout 120 sh '" + std::string(ASHGROVE_FIXTURE_DIR) + "/xvfb.sh' 1280x1024 '" +
                       std::string(ASHGROVE_BINARY) + "' --data-dir '" + dir + "' >'" + dir + "/out.txt' 2>&1";
     int rc = Shell(cmd);
     std::string out, log;
@@ -103,10 +103,10 @@ TEST(DesktopHostTest, OpensDrawsAndQuitsOnWindowCloseUnderXvfb) {
 }
 
 TEST(DesktopHostTest, AFirstSceneThatCannotLoadFailsTheStart) {
-    if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (Shell("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
     std::string dir = TempFolder("ashgrove_desktop_noscene");
     std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ASHGROVE_RESOURCES=/nonexistent ASHGROVE_DESKTOP_AUTOCLOSE_FRAMES=30 "
-                      "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                      "timeout 120 sh '" + std::string(ASHGROVE_FIXTURE_DIR) + "/xvfb.sh' 1280x1024 '" +
                       std::string(ASHGROVE_BINARY) + "' --data-dir '" + dir + "' >'" + dir + "/out.txt' 2>&1";
     int rc = Shell(cmd);
     std::string out;

@@ -346,8 +346,13 @@ TEST_F(ResourcesTest, BadTemplateNamesFileObjectAndField) {
 
 TEST_F(ResourcesTest, InvalidTemplateTextIsAnErrorNamingTheFile) {
     std::string error;
-    EXPECT_FALSE(Template::Parse("{\"name\": ", "UI/Broken.json", error));
-    EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
+    // Malformed, a number out of range and nesting past any template's all read as bad JSON.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    for (const std::string& text : {std::string("{\"name\": "), std::string("{\"name\": 1e400}"), deep}) {
+        error.clear();
+        EXPECT_FALSE(Template::Parse(text, "UI/Broken.json", error));
+        EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
+    }
     EXPECT_FALSE(Template::Parse("[1, 2]", "UI/Broken.json", error));
 
     ErrorLog log;

@@ -32,7 +32,7 @@ int Shell(const std::string& cmd) {
 class DesktopLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        if (Shell("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
         // One folder per process: other checkouts on the machine may run the same test.
         dir_ = ::testing::TempDir() + std::string("ashgrove_desktop_loop_") +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(::getpid());
@@ -57,7 +57,7 @@ protected:
         // Leak checks are off for the child: the GL and D-Bus libraries behind the window keep
         // memory to the end in sanitizer builds.
         const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ASHGROVE_DESKTOP_AUTOCLOSE_FRAMES=" + std::to_string(frames) +
-                                " timeout 240 xvfb-run -a -s '-screen 0 1280x1024x24' '" + std::string(ASHGROVE_BINARY) +
+                                " timeout 240 sh '" + std::string(ASHGROVE_FIXTURE_DIR) + "/xvfb.sh' 1280x1024 '" + std::string(ASHGROVE_BINARY) +
                                 "' --data-dir '" + dir_ + "' " + extra + " >'" + dir_ + "/out.txt' 2>&1";
         const int rc = Shell(cmd);
         engine::ReadFile(dir_ + "/log.txt", log);
@@ -86,7 +86,7 @@ protected:
                               << "lobby() { for i in $(seq 1200); do grep -qx Ready \"$D/log.txt\" && return 0; sleep 0.1; done; return 1; }\n"
                               << "quit() { kill -TERM $P; wait $P; }\n"
                               << steps << "\n";
-        const int rc = Shell("timeout 240 xvfb-run -a -s '-screen 0 1600x1600x24' sh '" + script + "' >'" + dir_ +
+        const int rc = Shell("timeout 240 sh '" + std::string(ASHGROVE_FIXTURE_DIR) + "/xvfb.sh' 1600x1600 sh '" + script + "' >'" + dir_ +
                              "/drive.txt' 2>&1");
         engine::ReadFile(dir_ + "/log.txt", log);
         return rc;
