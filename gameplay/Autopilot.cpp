@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -48,73 +50,81 @@ float DistanceToWall(const Autopilot::Field& f, Vector2 head, Vector2 d, float r
     return best;
 }
 
-float LookAhead(const Autopilot::Situation& s, const Autopilot::Tuning& t, float seconds) {
-    return std::max(t.minLookAhead, s.speed * seconds);
+// The first moment within `horizon` at which something at `r` from the head, moving at `w`
+// relative to it, comes within `reach`; infinity when it does not. Already within reach: now, or
+// half the horizon when it is moving off (better than coming closer, worse than clear).
+float FirstContact(Vector2 r, Vector2 w, float reach, float horizon) {
+    const float c = r.sqrMagnitude() - reach * reach;
+    const float b = Vector2::Dot(r, w);
+    if (c <= 0) return b >= 0 ? 0.5f * horizon : 0.0f;
+    const float a = w.sqrMagnitude();
+    if (a < 1e-8f || b >= 0) return std::numeric_limits<float>::infinity();
+    const float disc = b * b - a * c;
+    if (disc < 0) return std::numeric_limits<float>::infinity();
+    const float t = (-b - std::sqrt(disc)) / a;
+    return t <= horizon ? t : std::numeric_limits<float>::infinity();
 }
 
-// The closest the player's head comes to a threat's within the horizon when both keep going,
-// and when (seconds from now).
-void ClosestApproach(const Autopilot::Threat& th, Vector2 head, Vector2 playerVelocity, float horizon,
-                     float& distance, float& when) {
-    const Vector2 r = th.position - head;
-    const Vector2 v = th.velocity - playerVelocity;
-    const float vv = v.sqrMagnitude();
-    when = vv > 1e-8f ? std::clamp(-Vector2::Dot(r, v) / vv, 0.0f, horizon) : 0.0f;
-    distance = (r + v * when).magnitude();
+// The least distance between the two within `horizon`.
+float ClosestWithin(Vector2 r, Vector2 w, float horizon) {
+    const float a = w.sqrMagnitude();
+    const float t = a > 1e-8f ? std::clamp(-Vector2::Dot(r, w) / a, 0.0f, horizon) : 0.0f;
+    return (r + w * t).magnitude();
 }
 
+// How bad a contact `when` seconds ahead is: 1 now, `late` at the horizon, 0 beyond it.
+float Urgency(float when, float horizon, float late) {
+    if (!(when < horizon)) return 0;
+    return 1 - (1 - late) * when / horizon;
+}
+
+// One candidate heading, flown straight at the player's speed (the stick turns the head at once,
+// so every heading is reachable this frame). Hazards first: how soon the head would meet a
+// stronger head (as it goes, or re-aimed at the player as a chaser does), a body that would throw
+// it back (toward whoever follows), or a wall. Food and the rest only decide between headings that
+// are about as safe.
 float Score(const Autopilot::Situation& s, const Autopilot::Tuning& t, Vector2 d, Vector2 heading,
             const Vector2* toTarget) {
-    float score = t.keepWeight * Vector2::Dot(d, heading);
-    if (toTarget) score += t.foodWeight * Vector2::Dot(d, *toTarget);
+    const Vector2 u = d * std::max(s.speed, t.minLookAhead / std::max(t.horizon, 1e-3f));
+    float worst = 0, total = 0, nearMiss = 0;
+    auto hazard = [&](float danger) {
+        worst = std::max(worst, danger);
+        total += danger;
+    };
 
-    // Moving heads: a heading that brings a stronger head near costs more the nearer and sooner.
-    // Each is taken as it goes and, weighed less, as if it came straight for the player (chasers
-    // re-aim now and then).
-    const Vector2 velocity = d * std::max(s.speed, t.minLookAhead / std::max(t.horizon, 1e-3f));
     for (const Autopilot::Threat& th : s.threats) {
         if (th.radius <= 0) continue;
-        const float hit = th.radius * t.hitShare;
-        const float danger = std::max(th.radius * t.threatSafety, hit + 1e-3f);
-        const Vector2 off = s.head - th.position;
-        const float dist = off.magnitude();
-        const Vector2 chase = dist > 1e-4f ? off * (th.velocity.magnitude() / dist) : Vector2::zero();
-        float worst = 0;
-        for (int way = 0; way < 2; ++way) {
-            Autopilot::Threat moving = th;
-            if (way == 1) moving.velocity = chase;
-            float miss = 0, when = 0;
-            ClosestApproach(moving, s.head, velocity, t.horizon, miss, when);
-            if (miss >= danger) continue;
-            const float soon = t.horizon > 0 ? 1 - 0.5f * when / t.horizon : 1;
-            // Inside the hit distance the heads meet: that outweighs any item.
-            const float k = miss <= hit ? 3.0f : (danger - miss) / (danger - hit);
-            worst = std::max(worst, k * soon * (way == 1 ? t.chaseShare : 1.0f));
-        }
-        score -= t.threatWeight * worst;
+        const Vector2 r = th.position - s.head;
+        const float dist = r.magnitude();
+        const float reach = th.radius * t.hitShare;
+        // As it goes, and as a chaser that has just aimed at the player's head.
+        const Vector2 chase = dist > 1e-4f ? r * (-th.velocity.magnitude() / dist) : Vector2::zero();
+        const float going = Urgency(FirstContact(r, th.velocity - u, reach, t.horizon), t.horizon, 0.5f);
+        const float aimed =
+            t.chaseShare * Urgency(FirstContact(r, chase - u, reach, t.horizon), t.horizon, 0.5f);
+        hazard(std::max(going, aimed));
+        // A wide berth is better than a narrow one.
+        const float safe = th.radius * t.threatSafety;
+        const float miss = std::min(ClosestWithin(r, th.velocity - u, t.horizon), ClosestWithin(r, chase - u, t.horizon));
+        if (miss < safe) nearMiss = std::max(nearMiss, (safe - miss) / (safe - th.radius));
     }
 
-    // Bodies ahead: the worst one counts (a long body is one wall, not many).
-    const float ahead = LookAhead(s, t, t.bodyLookAhead);
-    float worst = 0;
+    // Bodies stand still for the look-ahead: touching one knocks the head back.
+    float body = 0;
     for (const Autopilot::Obstacle& o : s.obstacles) {
         if (o.radius <= 0) continue;
-        const Vector2 rel = o.position - s.head;
-        const float along = Vector2::Dot(rel, d);
-        if (along <= 0) continue;  // behind: moving off it
-        const float reach = std::min(along, ahead);
-        const float miss = (rel - d * reach).magnitude();
-        const float clearance = o.radius * t.bodySafety;
-        if (miss >= clearance) continue;
-        const float soon = 1 - 0.3f * reach / ahead;
-        // Touching it throws the head back the way it came, often into whoever follows.
-        const float k = miss <= o.radius ? 3.0f : (clearance - miss) / (clearance - o.radius);
-        worst = std::max(worst, k * soon);
+        const Vector2 r = o.position - s.head;
+        if (Vector2::Dot(r, d) <= -o.radius) continue;  // behind
+        body = std::max(body, Urgency(FirstContact(r, -u, o.radius * t.bodySafety, t.bodyLookAhead),
+                                      t.bodyLookAhead, 0.3f));
     }
-    score -= t.bodyWeight * worst;
+    if (body > 0) hazard(t.bodyShare * body);
 
-    // Walls: a contact takes the heading away for a second, so reaching one counts as a hit.
-    // Near the walls the middle is preferred, where a chased head has room to turn.
+    float score = t.keepWeight * Vector2::Dot(d, heading) - t.threatWeight * nearMiss;
+    if (toTarget) score += t.foodWeight * Vector2::Dot(d, *toTarget);
+
+    // Walls: a contact takes the heading away for a second. Near them the middle is preferred,
+    // where a chased head has room to turn.
     if (s.field.bounded) {
         const Vector2 centre{(s.field.minX + s.field.maxX) / 2, (s.field.minZ + s.field.maxZ) / 2};
         const Vector2 half{(s.field.maxX - s.field.minX) / 2, (s.field.maxZ - s.field.minZ) / 2};
@@ -124,13 +134,13 @@ float Score(const Autopilot::Situation& s, const Autopilot::Tuning& t, Vector2 d
             const Vector2 in = (centre - s.head).normalized();
             score += t.openWeight * edge * edge * Vector2::Dot(d, in);
         }
-        const float ahead = LookAhead(s, t, t.wallLookAhead);
-        const float wall = DistanceToWall(s.field, s.head, d, s.radius);
-        if (wall < ahead) score -= t.wallWeight * 3.0f * (1 - 0.3f * wall / ahead);
-        else if (t.wallMargin > 0 && wall < ahead + t.wallMargin)
-            score -= t.wallWeight * (ahead + t.wallMargin - wall) / t.wallMargin;
+        const float wall = DistanceToWall(s.field, s.head, d, s.radius) / u.magnitude();
+        const float margin = t.wallMargin / u.magnitude();
+        hazard(t.wallShare * Urgency(wall, t.wallLookAhead, 0.3f));
+        if (wall >= t.wallLookAhead && wall < t.wallLookAhead + margin)
+            score -= t.wallWeight * (t.wallLookAhead + margin - wall) / margin;
     }
-    return score;
+    return score - t.hazardWeight * (worst + t.otherHazards * (total - worst));
 }
 
 // ---- the live pilot
@@ -144,6 +154,13 @@ struct LiveState {
     std::vector<engine::Collider*> nearby;
     Vector2 lastHead;
     int lastFrame = -2;
+
+    // TRACE (temporary): the last frames before a death.
+    struct TraceHead { const void* owner; Vector2 p, v; int level; float radius; bool inv; };
+    struct TraceFrame { float time; Vector2 head, heading, chosen; float speed; int level; bool wall; float wallDist;
+                        std::vector<TraceHead> heads; int bodies; };
+    std::vector<TraceFrame> trace;
+    bool traceOn = false, traceDeadLogged = false;
 
     // The screen player.
     engine::Ref<engine::Behaviour> match;  // the match manager the looks below belong to
@@ -267,10 +284,100 @@ Vector2 Autopilot::Decide(const Situation& s, const Tuning& t) {
 
 Vector2 Autopilot::Decide(const Situation& s) { return Decide(s, Tuning()); }
 
+namespace {
+float Deg(Vector2 a, Vector2 b) {
+    const float m = a.magnitude() * b.magnitude();
+    if (m < 1e-6f) return -1;
+    return std::acos(std::clamp(Vector2::Dot(a, b) / m, -1.0f, 1.0f)) * 57.29578f;
+}
+}  // namespace
+
+void TraceDeath() {
+    LiveState& s = L();
+    if (!s.traceOn || s.traceDeadLogged || s.trace.empty()) return;
+    s.traceDeadLogged = true;
+    // The last frame the pilot steered in (not knocked back).
+    int last = static_cast<int>(s.trace.size()) - 1;
+    const LiveState::TraceFrame& f = s.trace.back();
+    int steerLast = last;
+    while (steerLast >= 0 && s.trace[steerLast].wall) --steerLast;
+    // Knock-backs / wall routines in the last second.
+    int wallFrames = 0;
+    for (auto& g : s.trace) if (g.wall && f.time - g.time < 1.0f) ++wallFrames;
+    char buf[1024];
+    if (steerLast < 0) {
+        engine::Debug::Log("PILOT_DEATH nosteer");
+        return;
+    }
+    const LiveState::TraceFrame& g = s.trace[steerLast];
+    // The killer: the stronger head nearest (in contact distances) at the last steered frame.
+    const LiveState::TraceHead* k = nullptr;
+    float kd = 1e9f;
+    for (auto& h : g.heads) {
+        if (h.level <= g.level && !h.inv) continue;
+        const float d = (h.p - g.head).magnitude() / h.radius;
+        if (d < kd) { kd = d; k = &h; }
+    }
+    if (!k) {
+        std::snprintf(buf, sizeof buf, "PILOT_DEATH nokiller lvl=%d wallframes=%d wallDist=%.1f lastWall=%d", g.level,
+                      wallFrames, g.wallDist, f.wall ? 1 : 0);
+        engine::Debug::Log(buf);
+        return;
+    }
+    const Vector2 toK = k->p - g.head;
+    // Was the killer chasing (its forward toward the player)?
+    const float chaseAngle = Deg(k->v, g.head - k->p);
+    const float bearing = Deg(g.heading, toK);      // 0 = ahead, 180 = behind
+    const float chosenToK = Deg(g.chosen, toK);
+    // How long it was within 3 contact distances and the first time it was seen.
+    float firstSeen = -1, within3 = 0;
+    for (auto& h : s.trace) {
+        for (auto& th : h.heads)
+            if (th.owner == k->owner) {
+                if (firstSeen < 0) firstSeen = f.time - h.time;
+                if ((th.p - h.head).magnitude() < 3 * th.radius) within3 += 1.0f / 60;
+            }
+    }
+    // At 0.25 s and 0.5 s before: was there a straight heading that kept clear of it for 0.5 s?
+    auto escape = [&](float before) -> int {
+        for (int i = steerLast; i >= 0; --i) {
+            const auto& e = s.trace[i];
+            if (g.time - e.time < before) continue;
+            const LiveState::TraceHead* kk = nullptr;
+            for (auto& h : e.heads) if (h.owner == k->owner) kk = &h;
+            if (!kk) return -1;
+            int ok = 0;
+            for (int a = 0; a < 64; ++a) {
+                const float ang = 6.2831853f * a / 64;
+                const Vector2 v{std::sin(ang) * e.speed, std::cos(ang) * e.speed};
+                float mind = 1e9f;
+                for (int st = 0; st <= 30; ++st) {
+                    const float tt = st / 60.0f;
+                    mind = std::min(mind, ((kk->p + kk->v * tt) - (e.head + v * tt)).magnitude());
+                }
+                if (mind > kk->radius) ++ok;
+            }
+            return ok;
+        }
+        return -2;
+    };
+    int stronger = 0;
+    for (auto& h : g.heads) if (h.level > g.level && (h.p - g.head).magnitude() < 4 * h.radius) ++stronger;
+    std::snprintf(buf, sizeof buf,
+                  "PILOT_DEATH lvl=%d klvl=%d spd=%.1f kspd=%.1f dist=%.2f rad=%.2f bearing=%.0f chase=%.0f chosenToK=%.0f "
+                  "seen=%.2f within3=%.2f esc25=%d esc50=%d wallframes=%d lastWall=%d wallDist=%.1f strongerNear=%d inv=%d bodies=%d",
+                  g.level, k->level, g.speed, k->v.magnitude(), toK.magnitude(), k->radius, bearing, chaseAngle, chosenToK,
+                  firstSeen, within3, escape(0.25f), escape(0.5f), wallFrames, f.wall ? 1 : 0, g.wallDist, stronger,
+                  k->inv ? 1 : 0, g.bodies);
+    engine::Debug::Log(buf);
+}
+
 bool Autopilot::SteerLive(Vector2& direction) {
     IngameManager* match = IngameManager::Instance();
     IMatchPlayer* player = match ? match->Player() : nullptr;
     auto* playerSnake = dynamic_cast<SnakeBase*>(player);
+    if (player && playerSnake && player->IsDead()) TraceDeath();
+    if (player && playerSnake && !player->IsDead()) L().traceDeadLogged = false;
     if (!player || !playerSnake || player->IsDead()) return false;
     engine::Transform* headTF = player->HeadTF();
     if (!headTF) return false;
@@ -284,6 +391,13 @@ bool Autopilot::SteerLive(Vector2& direction) {
     s.lastHead = head;
     s.lastFrame = frame;
     if (player->IsWallCollide()) {
+        if (s.traceOn) {
+            LiveState::TraceFrame f{};
+            f.time = engine::Time::time(); f.head = head; f.heading = Flat(headTF->forward()).normalized();
+            f.speed = speed; f.level = player->Level(); f.wall = true;
+            s.trace.push_back(std::move(f));
+            if (s.trace.size() > 180) s.trace.erase(s.trace.begin());
+        }
         // The wall handling owns the heading meanwhile.
         direction = Vector2::zero();
         return true;
@@ -346,6 +460,24 @@ bool Autopilot::SteerLive(Vector2& direction) {
         sit.field = {true, lt.x, rb.x, rb.z, lt.z};
     }
     direction = Decide(sit, t);
+    if (s.traceOn) {
+        LiveState::TraceFrame f;
+        f.time = engine::Time::time();
+        f.head = head; f.heading = sit.heading.normalized(); f.chosen = direction; f.speed = speed; f.level = level;
+        f.wall = false; f.bodies = static_cast<int>(s.obstacles.size());
+        f.wallDist = sit.field.bounded ? std::min(std::min(head.x - sit.field.minX, sit.field.maxX - head.x),
+                                                  std::min(head.y - sit.field.minZ, sit.field.maxZ - head.y)) : 1e9f;
+        for (engine::Collider* c : s.nearby) {
+            SnakePart* part = SnakePart::Identify(c);
+            SnakeBase* owner = part ? part->GetSnakeBase() : nullptr;
+            if (!owner || owner == playerSnake || owner->IsDead() || c->gameObject()->layer() != headLayer) continue;
+            engine::Transform* tf = c->gameObject()->transform();
+            f.heads.push_back({owner, Flat(tf->position()), Flat(tf->forward()).normalized() * Speed(owner), owner->Level(),
+                               playerRadius + ColliderRadius(c, owner), owner->Invincibility});
+        }
+        s.trace.push_back(std::move(f));
+        if (s.trace.size() > 180) s.trace.erase(s.trace.begin());
+    }
     return true;
 }
 
@@ -387,6 +519,7 @@ void Autopilot::PlayScreens() {
             break;
         case EGameState::Playing:
             // Dead while Playing: the revive offer is open; turn it down once its button shows.
+            if (IMatchPlayer* player = match->Player(); player && player->IsDead()) TraceDeath();
             if (IMatchPlayer* player = match->Player(); player && player->IsDead())
                 TryPress("ReviveView.BTN_NoThanks");
             break;
@@ -417,6 +550,7 @@ void Autopilot::Install(const engine::HostOptions& opts) {
     s.threats.reserve(64);
     s.obstacles.reserve(1024);
     s.nearby.reserve(1024);
+    s.traceOn = std::getenv("ASHGROVE_PILOT_TRACE") != nullptr;
     IngameManager::SteerOverride = [](Vector2& d) { return SteerLive(d); };
     if (opts.scriptFile.empty())
         s.frameToken = engine::FrameLoop::AddSystem(engine::FramePhase::EndOfFrame, [] { PlayScreens(); }, 50);
