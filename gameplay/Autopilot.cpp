@@ -78,15 +78,15 @@ float Urgency(float when, float horizon, float late) {
     return 1 - (1 - late) * when / horizon;
 }
 
-// One candidate heading, flown straight at the player's speed (the stick turns the head at once,
-// so every heading is reachable this frame). Hazards first: how soon the head would meet a
+// How dangerous flying straight along `d` at the player's speed is, from `head` at `at` seconds
+// from now (every other snake moved on by then as it goes): how soon the head would meet a
 // stronger head (as it goes, or re-aimed at the player as a chaser does), a body that would throw
-// it back (toward whoever follows), or a wall. Food and the rest only decide between headings that
-// are about as safe.
-float Score(const Autopilot::Situation& s, const Autopilot::Tuning& t, Vector2 d, Vector2 heading,
-            const Vector2* toTarget) {
+// it back (toward whoever follows), or a wall. The worst counts whole, the others in part.
+// `nearMiss` gets how narrow the berth of the nearest head is (0 clear, 1 touching).
+float Hazard(const Autopilot::Situation& s, const Autopilot::Tuning& t, Vector2 head, float at, Vector2 d,
+             float* nearMiss) {
     const Vector2 u = d * std::max(s.speed, t.minLookAhead / std::max(t.horizon, 1e-3f));
-    float worst = 0, total = 0, nearMiss = 0;
+    float worst = 0, total = 0, narrow = 0;
     auto hazard = [&](float danger) {
         worst = std::max(worst, danger);
         total += danger;
@@ -94,7 +94,7 @@ float Score(const Autopilot::Situation& s, const Autopilot::Tuning& t, Vector2 d
 
     for (const Autopilot::Threat& th : s.threats) {
         if (th.radius <= 0) continue;
-        const Vector2 r = th.position - s.head;
+        const Vector2 r = th.position + th.velocity * at - head;
         const float dist = r.magnitude();
         const float reach = th.radius * t.hitShare;
         // As it goes, and as a chaser that has just aimed at the player's head.
@@ -103,28 +103,55 @@ float Score(const Autopilot::Situation& s, const Autopilot::Tuning& t, Vector2 d
         const float aimed =
             t.chaseShare * Urgency(FirstContact(r, chase - u, reach, t.horizon), t.horizon, 0.5f);
         hazard(std::max(going, aimed));
-        // A wide berth is better than a narrow one.
-        const float safe = th.radius * t.threatSafety;
-        const float miss = std::min(ClosestWithin(r, th.velocity - u, t.horizon), ClosestWithin(r, chase - u, t.horizon));
-        if (miss < safe) nearMiss = std::max(nearMiss, (safe - miss) / (safe - th.radius));
+        if (nearMiss) {
+            const float safe = th.radius * t.threatSafety;
+            const float miss =
+                std::min(ClosestWithin(r, th.velocity - u, t.horizon), ClosestWithin(r, chase - u, t.horizon));
+            if (miss < safe) narrow = std::max(narrow, (safe - miss) / (safe - th.radius));
+        }
     }
 
-    // Bodies stand still for the look-ahead: touching one knocks the head back.
+    // Bodies slide along themselves toward their heads: touching one knocks the head back.
     float body = 0;
     for (const Autopilot::Obstacle& o : s.obstacles) {
         if (o.radius <= 0) continue;
-        const Vector2 r = o.position - s.head;
+        const Vector2 r = o.position + o.velocity * at - head;
         if (Vector2::Dot(r, d) <= -o.radius) continue;  // behind
-        body = std::max(body, Urgency(FirstContact(r, -u, o.radius * t.bodySafety, t.bodyLookAhead),
+        body = std::max(body, Urgency(FirstContact(r, o.velocity - u, o.radius * t.bodySafety, t.bodyLookAhead),
                                       t.bodyLookAhead, 0.3f));
     }
     if (body > 0) hazard(t.bodyShare * body);
 
-    float score = t.keepWeight * Vector2::Dot(d, heading) - t.threatWeight * nearMiss;
+    // A wall contact takes the steering for a second.
+    if (s.field.bounded)
+        hazard(t.wallShare * Urgency(DistanceToWall(s.field, head, d, s.radius) / u.magnitude(), t.wallLookAhead, 0.3f));
+    if (nearMiss) *nearMiss = narrow;
+    return worst + t.otherHazards * (total - worst);
+}
+
+// One candidate heading. The stick turns the head at once, so every heading is reachable this
+// frame; what counts is how dangerous it is, and how safe the best way on from where it leads
+// (a heading into a pocket between a body and a chaser looks clear until it is too late). Food
+// and the rest only decide between headings that are about as safe.
+float Score(const Autopilot::Situation& s, const Autopilot::Tuning& t, Vector2 d, Vector2 heading,
+            const Vector2* toTarget) {
+    float nearMiss = 0;
+    float danger = Hazard(s, t, s.head, 0, d, &nearMiss);
+    if (t.followUp > 0 && t.followDirections > 0 && (!s.threats.empty() || !s.obstacles.empty())) {
+        const Vector2 next = s.head + d * (s.speed * t.followUp);
+        float onward = std::numeric_limits<float>::infinity();
+        for (int i = 0; i < t.followDirections && onward > 0; ++i) {
+            const float a = kTau * static_cast<float>(i) / static_cast<float>(t.followDirections);
+            onward = std::min(onward, Hazard(s, t, next, t.followUp, {std::sin(a), std::cos(a)}, nullptr));
+        }
+        danger = std::max(danger, t.followShare * onward);
+    }
+
+    float score = t.keepWeight * Vector2::Dot(d, heading) - t.threatWeight * nearMiss - t.hazardWeight * danger;
     if (toTarget) score += t.foodWeight * Vector2::Dot(d, *toTarget);
 
-    // Walls: a contact takes the heading away for a second. Near them the middle is preferred,
-    // where a chased head has room to turn.
+    // Near the walls the middle is preferred, where a chased head has room to turn; a little
+    // beyond the wall's look-ahead still costs a little.
     if (s.field.bounded) {
         const Vector2 centre{(s.field.minX + s.field.maxX) / 2, (s.field.minZ + s.field.maxZ) / 2};
         const Vector2 half{(s.field.maxX - s.field.minX) / 2, (s.field.maxZ - s.field.minZ) / 2};
@@ -134,13 +161,13 @@ float Score(const Autopilot::Situation& s, const Autopilot::Tuning& t, Vector2 d
             const Vector2 in = (centre - s.head).normalized();
             score += t.openWeight * edge * edge * Vector2::Dot(d, in);
         }
-        const float wall = DistanceToWall(s.field, s.head, d, s.radius) / u.magnitude();
-        const float margin = t.wallMargin / u.magnitude();
-        hazard(t.wallShare * Urgency(wall, t.wallLookAhead, 0.3f));
+        const float speed = std::max(s.speed, t.minLookAhead / std::max(t.horizon, 1e-3f));
+        const float wall = DistanceToWall(s.field, s.head, d, s.radius) / speed;
+        const float margin = t.wallMargin / speed;
         if (wall >= t.wallLookAhead && wall < t.wallLookAhead + margin)
             score -= t.wallWeight * (t.wallLookAhead + margin - wall) / margin;
     }
-    return score - t.hazardWeight * (worst + t.otherHazards * (total - worst));
+    return score;
 }
 
 // ---- the live pilot
@@ -158,7 +185,7 @@ struct LiveState {
     // TRACE (temporary): the last frames before a death.
     struct TraceHead { const void* owner; Vector2 p, v; int level; float radius; bool inv; };
     struct TraceFrame { float time; Vector2 head, heading, chosen; float speed; int level; bool wall; float wallDist;
-                        std::vector<TraceHead> heads; int bodies; };
+                        std::vector<TraceHead> heads; int bodies; float nearBody = 1e9f; float nearThreat = 1e9f; };
     std::vector<TraceFrame> trace;
     bool traceOn = false, traceDeadLogged = false;
 
@@ -226,13 +253,6 @@ bool TryPress(const char* field) {
 Vector2 Autopilot::Decide(const Situation& s, const Tuning& t) {
     Vector2 heading = s.heading.normalized();
     if (heading.sqrMagnitude() < 0.5f) heading = Vector2::up();
-
-    // Outside the field: straight back toward its middle, whatever else there is.
-    if (!Inside(s.field, s.head)) {
-        const Vector2 centre{(s.field.minX + s.field.maxX) / 2, (s.field.minZ + s.field.maxZ) / 2};
-        const Vector2 back = (centre - s.head).normalized();
-        return back.sqrMagnitude() > 0.5f ? back : heading;
-    }
 
     // The item worth the least travel (distance over value) inside the field that no stronger
     // head is guarding.
@@ -361,14 +381,23 @@ void TraceDeath() {
         }
         return -2;
     };
+    // The knock-back that led here: what was near on the frame before it.
+    char kb[200] = "kb=none";
+    for (int i = last; i > 0; --i)
+        if (s.trace[i].wall && !s.trace[i - 1].wall) {
+            const auto& e = s.trace[i - 1];
+            std::snprintf(kb, sizeof kb, "kbAgo=%.2f kbBody=%.2f kbThreat=%.2f kbWall=%.1f kbRad=%.1f", f.time - e.time,
+                          e.nearBody, e.nearThreat, e.wallDist, k->radius);
+            break;
+        }
     int stronger = 0;
     for (auto& h : g.heads) if (h.level > g.level && (h.p - g.head).magnitude() < 4 * h.radius) ++stronger;
     std::snprintf(buf, sizeof buf,
                   "PILOT_DEATH lvl=%d klvl=%d spd=%.1f kspd=%.1f dist=%.2f rad=%.2f bearing=%.0f chase=%.0f chosenToK=%.0f "
-                  "seen=%.2f within3=%.2f esc25=%d esc50=%d wallframes=%d lastWall=%d wallDist=%.1f strongerNear=%d inv=%d bodies=%d",
+                  "seen=%.2f within3=%.2f esc25=%d esc50=%d wallframes=%d lastWall=%d wallDist=%.1f strongerNear=%d inv=%d bodies=%d %s",
                   g.level, k->level, g.speed, k->v.magnitude(), toK.magnitude(), k->radius, bearing, chaseAngle, chosenToK,
                   firstSeen, within3, escape(0.25f), escape(0.5f), wallFrames, f.wall ? 1 : 0, g.wallDist, stronger,
-                  k->inv ? 1 : 0, g.bodies);
+                  k->inv ? 1 : 0, g.bodies, kb);
     engine::Debug::Log(buf);
 }
 
@@ -403,7 +432,28 @@ bool Autopilot::SteerLive(Vector2& direction) {
         return true;
     }
     const float playerRadius = HeadRadius(playerSnake);
-    const Tuning t;
+    static const Tuning t = [] {
+        Tuning x;
+        if (const char* e = std::getenv("ASHGROVE_PILOT_TUNE")) {
+            std::string str(e);
+            size_t pos = 0;
+            while (pos < str.size()) {
+                size_t comma = str.find(',', pos);
+                if (comma == std::string::npos) comma = str.size();
+                const std::string kv = str.substr(pos, comma - pos);
+                const size_t eq = kv.find('=');
+                const std::string k = kv.substr(0, eq);
+                const float v = std::stof(kv.substr(eq + 1));
+#define TUNE(n) if (k == #n) x.n = static_cast<decltype(x.n)>(v);
+                TUNE(directions) TUNE(horizon) TUNE(hitShare) TUNE(threatSafety) TUNE(chaseShare) TUNE(guardShare)
+                TUNE(bodyLookAhead) TUNE(bodySafety) TUNE(bodyShare) TUNE(wallLookAhead) TUNE(wallShare) TUNE(wallMargin)
+                TUNE(hazardWeight) TUNE(otherHazards) TUNE(foodWeight) TUNE(keepWeight) TUNE(threatWeight) TUNE(wallWeight) TUNE(openWeight) TUNE(followUp) TUNE(followDirections) TUNE(followShare)
+#undef TUNE
+                pos = comma + 1;
+            }
+        }
+        return x;
+    }();
 
     s.targets.clear();
     if (engine::Transform* items = match->_activeItemPoolTF.get()) {
@@ -437,12 +487,13 @@ bool Autopilot::SteerLive(Vector2& direction) {
         // The player wins ties: only a higher level takes its head, and only a higher level or
         // an invincible snake turns it back from a body (others it bites through).
         const bool stronger = owner->Level() > level;
+        if (!stronger && !owner->Invincibility) continue;
         if (c->gameObject()->layer() != headLayer) {
-            if (stronger || owner->Invincibility)
-                s.obstacles.push_back({p, playerRadius + ColliderRadius(c, owner)});
+            // A segment faces the one before it, and follows it at the snake's speed.
+            s.obstacles.push_back(
+                {p, playerRadius + ColliderRadius(c, owner), Flat(tf->forward()).normalized() * Speed(owner)});
             continue;
         }
-        if (!stronger) continue;
         const Vector2 forward = Flat(tf->forward()).normalized();
         s.threats.push_back({p, forward * Speed(owner), playerRadius + ColliderRadius(c, owner)});
     }
@@ -465,6 +516,8 @@ bool Autopilot::SteerLive(Vector2& direction) {
         f.time = engine::Time::time();
         f.head = head; f.heading = sit.heading.normalized(); f.chosen = direction; f.speed = speed; f.level = level;
         f.wall = false; f.bodies = static_cast<int>(s.obstacles.size());
+        for (auto& o : s.obstacles) f.nearBody = std::min(f.nearBody, (o.position - head).magnitude() / o.radius);
+        for (auto& o : s.threats) f.nearThreat = std::min(f.nearThreat, (o.position - head).magnitude() / o.radius);
         f.wallDist = sit.field.bounded ? std::min(std::min(head.x - sit.field.minX, sit.field.maxX - head.x),
                                                   std::min(head.y - sit.field.minZ, sit.field.maxZ - head.y)) : 1e9f;
         for (engine::Collider* c : s.nearby) {

@@ -18,7 +18,8 @@ public:
         engine::Vector2 position;  // world x, z
         float value = 1;           // the pilot takes the least distance over value
     };
-    // A head the player must not meet: one of a higher level (the player wins ties).
+    // A head the player must not meet: one of a higher level (the player wins ties), or an
+    // invincible one (it throws the player back).
     struct Threat {
         engine::Vector2 position;  // world x, z
         engine::Vector2 velocity;  // world units per second
@@ -28,6 +29,7 @@ public:
     struct Obstacle {
         engine::Vector2 position;  // world x, z
         float radius = 0;          // the centre distance at which the head touches it
+        engine::Vector2 velocity;  // world units per second: along the body toward the head
     };
     // The field between the wall corners; an unbounded field has no wall rule.
     struct Field {
@@ -50,6 +52,9 @@ public:
         float wallShare = 0.7f;         // a wall takes the steering for a second
         float wallMargin = 4.0f;        // world units beyond that look-ahead that still cost a little
         float minLookAhead = 2.0f;      // world units, for a snake standing still
+        float followUp = 0.35f;         // seconds along a heading before the best way on is checked
+        int followDirections = 16;      // headings tried from there
+        float followShare = 0.8f;       // weight of the best way on
         float hazardWeight = 10.0f;     // any hazard outweighs food
         float otherHazards = 0.3f;      // the hazards after the worst count this much
         float foodWeight = 1.0f;
