@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -182,13 +180,6 @@ struct LiveState {
     Vector2 lastHead;
     int lastFrame = -2;
 
-    // TRACE (temporary): the last frames before a death.
-    struct TraceHead { const void* owner; Vector2 p, v; int level; float radius; bool inv; };
-    struct TraceFrame { float time; Vector2 head, heading, chosen; float speed; int level; bool wall; float wallDist;
-                        std::vector<TraceHead> heads; int bodies; float nearBody = 1e9f; float nearThreat = 1e9f; };
-    std::vector<TraceFrame> trace;
-    bool traceOn = false, traceDeadLogged = false;
-
     // The screen player.
     engine::Ref<engine::Behaviour> match;  // the match manager the looks below belong to
     float sinceLook = 0;
@@ -304,109 +295,10 @@ Vector2 Autopilot::Decide(const Situation& s, const Tuning& t) {
 
 Vector2 Autopilot::Decide(const Situation& s) { return Decide(s, Tuning()); }
 
-namespace {
-float Deg(Vector2 a, Vector2 b) {
-    const float m = a.magnitude() * b.magnitude();
-    if (m < 1e-6f) return -1;
-    return std::acos(std::clamp(Vector2::Dot(a, b) / m, -1.0f, 1.0f)) * 57.29578f;
-}
-}  // namespace
-
-void TraceDeath() {
-    LiveState& s = L();
-    if (!s.traceOn || s.traceDeadLogged || s.trace.empty()) return;
-    s.traceDeadLogged = true;
-    // The last frame the pilot steered in (not knocked back).
-    int last = static_cast<int>(s.trace.size()) - 1;
-    const LiveState::TraceFrame& f = s.trace.back();
-    int steerLast = last;
-    while (steerLast >= 0 && s.trace[steerLast].wall) --steerLast;
-    // Knock-backs / wall routines in the last second.
-    int wallFrames = 0;
-    for (auto& g : s.trace) if (g.wall && f.time - g.time < 1.0f) ++wallFrames;
-    char buf[1024];
-    if (steerLast < 0) {
-        engine::Debug::Log("PILOT_DEATH nosteer");
-        return;
-    }
-    const LiveState::TraceFrame& g = s.trace[steerLast];
-    // The killer: the stronger head nearest (in contact distances) at the last steered frame.
-    const LiveState::TraceHead* k = nullptr;
-    float kd = 1e9f;
-    for (auto& h : g.heads) {
-        if (h.level <= g.level && !h.inv) continue;
-        const float d = (h.p - g.head).magnitude() / h.radius;
-        if (d < kd) { kd = d; k = &h; }
-    }
-    if (!k) {
-        std::snprintf(buf, sizeof buf, "PILOT_DEATH nokiller lvl=%d wallframes=%d wallDist=%.1f lastWall=%d", g.level,
-                      wallFrames, g.wallDist, f.wall ? 1 : 0);
-        engine::Debug::Log(buf);
-        return;
-    }
-    const Vector2 toK = k->p - g.head;
-    // Was the killer chasing (its forward toward the player)?
-    const float chaseAngle = Deg(k->v, g.head - k->p);
-    const float bearing = Deg(g.heading, toK);      // 0 = ahead, 180 = behind
-    const float chosenToK = Deg(g.chosen, toK);
-    // How long it was within 3 contact distances and the first time it was seen.
-    float firstSeen = -1, within3 = 0;
-    for (auto& h : s.trace) {
-        for (auto& th : h.heads)
-            if (th.owner == k->owner) {
-                if (firstSeen < 0) firstSeen = f.time - h.time;
-                if ((th.p - h.head).magnitude() < 3 * th.radius) within3 += 1.0f / 60;
-            }
-    }
-    // At 0.25 s and 0.5 s before: was there a straight heading that kept clear of it for 0.5 s?
-    auto escape = [&](float before) -> int {
-        for (int i = steerLast; i >= 0; --i) {
-            const auto& e = s.trace[i];
-            if (g.time - e.time < before) continue;
-            const LiveState::TraceHead* kk = nullptr;
-            for (auto& h : e.heads) if (h.owner == k->owner) kk = &h;
-            if (!kk) return -1;
-            int ok = 0;
-            for (int a = 0; a < 64; ++a) {
-                const float ang = 6.2831853f * a / 64;
-                const Vector2 v{std::sin(ang) * e.speed, std::cos(ang) * e.speed};
-                float mind = 1e9f;
-                for (int st = 0; st <= 30; ++st) {
-                    const float tt = st / 60.0f;
-                    mind = std::min(mind, ((kk->p + kk->v * tt) - (e.head + v * tt)).magnitude());
-                }
-                if (mind > kk->radius) ++ok;
-            }
-            return ok;
-        }
-        return -2;
-    };
-    // The knock-back that led here: what was near on the frame before it.
-    char kb[200] = "kb=none";
-    for (int i = last; i > 0; --i)
-        if (s.trace[i].wall && !s.trace[i - 1].wall) {
-            const auto& e = s.trace[i - 1];
-            std::snprintf(kb, sizeof kb, "kbAgo=%.2f kbBody=%.2f kbThreat=%.2f kbWall=%.1f kbRad=%.1f", f.time - e.time,
-                          e.nearBody, e.nearThreat, e.wallDist, k->radius);
-            break;
-        }
-    int stronger = 0;
-    for (auto& h : g.heads) if (h.level > g.level && (h.p - g.head).magnitude() < 4 * h.radius) ++stronger;
-    std::snprintf(buf, sizeof buf,
-                  "PILOT_DEATH lvl=%d klvl=%d spd=%.1f kspd=%.1f dist=%.2f rad=%.2f bearing=%.0f chase=%.0f chosenToK=%.0f "
-                  "seen=%.2f within3=%.2f esc25=%d esc50=%d wallframes=%d lastWall=%d wallDist=%.1f strongerNear=%d inv=%d bodies=%d %s",
-                  g.level, k->level, g.speed, k->v.magnitude(), toK.magnitude(), k->radius, bearing, chaseAngle, chosenToK,
-                  firstSeen, within3, escape(0.25f), escape(0.5f), wallFrames, f.wall ? 1 : 0, g.wallDist, stronger,
-                  k->inv ? 1 : 0, g.bodies, kb);
-    engine::Debug::Log(buf);
-}
-
 bool Autopilot::SteerLive(Vector2& direction) {
     IngameManager* match = IngameManager::Instance();
     IMatchPlayer* player = match ? match->Player() : nullptr;
     auto* playerSnake = dynamic_cast<SnakeBase*>(player);
-    if (player && playerSnake && player->IsDead()) TraceDeath();
-    if (player && playerSnake && !player->IsDead()) L().traceDeadLogged = false;
     if (!player || !playerSnake || player->IsDead()) return false;
     engine::Transform* headTF = player->HeadTF();
     if (!headTF) return false;
@@ -420,40 +312,12 @@ bool Autopilot::SteerLive(Vector2& direction) {
     s.lastHead = head;
     s.lastFrame = frame;
     if (player->IsWallCollide()) {
-        if (s.traceOn) {
-            LiveState::TraceFrame f{};
-            f.time = engine::Time::time(); f.head = head; f.heading = Flat(headTF->forward()).normalized();
-            f.speed = speed; f.level = player->Level(); f.wall = true;
-            s.trace.push_back(std::move(f));
-            if (s.trace.size() > 180) s.trace.erase(s.trace.begin());
-        }
         // The wall handling owns the heading meanwhile.
         direction = Vector2::zero();
         return true;
     }
     const float playerRadius = HeadRadius(playerSnake);
-    static const Tuning t = [] {
-        Tuning x;
-        if (const char* e = std::getenv("ASHGROVE_PILOT_TUNE")) {
-            std::string str(e);
-            size_t pos = 0;
-            while (pos < str.size()) {
-                size_t comma = str.find(',', pos);
-                if (comma == std::string::npos) comma = str.size();
-                const std::string kv = str.substr(pos, comma - pos);
-                const size_t eq = kv.find('=');
-                const std::string k = kv.substr(0, eq);
-                const float v = std::stof(kv.substr(eq + 1));
-#define TUNE(n) if (k == #n) x.n = static_cast<decltype(x.n)>(v);
-                TUNE(directions) TUNE(horizon) TUNE(hitShare) TUNE(threatSafety) TUNE(chaseShare) TUNE(guardShare)
-                TUNE(bodyLookAhead) TUNE(bodySafety) TUNE(bodyShare) TUNE(wallLookAhead) TUNE(wallShare) TUNE(wallMargin)
-                TUNE(hazardWeight) TUNE(otherHazards) TUNE(foodWeight) TUNE(keepWeight) TUNE(threatWeight) TUNE(wallWeight) TUNE(openWeight) TUNE(followUp) TUNE(followDirections) TUNE(followShare)
-#undef TUNE
-                pos = comma + 1;
-            }
-        }
-        return x;
-    }();
+    const Tuning t;
 
     s.targets.clear();
     if (engine::Transform* items = match->_activeItemPoolTF.get()) {
@@ -511,26 +375,6 @@ bool Autopilot::SteerLive(Vector2& direction) {
         sit.field = {true, lt.x, rb.x, rb.z, lt.z};
     }
     direction = Decide(sit, t);
-    if (s.traceOn) {
-        LiveState::TraceFrame f;
-        f.time = engine::Time::time();
-        f.head = head; f.heading = sit.heading.normalized(); f.chosen = direction; f.speed = speed; f.level = level;
-        f.wall = false; f.bodies = static_cast<int>(s.obstacles.size());
-        for (auto& o : s.obstacles) f.nearBody = std::min(f.nearBody, (o.position - head).magnitude() / o.radius);
-        for (auto& o : s.threats) f.nearThreat = std::min(f.nearThreat, (o.position - head).magnitude() / o.radius);
-        f.wallDist = sit.field.bounded ? std::min(std::min(head.x - sit.field.minX, sit.field.maxX - head.x),
-                                                  std::min(head.y - sit.field.minZ, sit.field.maxZ - head.y)) : 1e9f;
-        for (engine::Collider* c : s.nearby) {
-            SnakePart* part = SnakePart::Identify(c);
-            SnakeBase* owner = part ? part->GetSnakeBase() : nullptr;
-            if (!owner || owner == playerSnake || owner->IsDead() || c->gameObject()->layer() != headLayer) continue;
-            engine::Transform* tf = c->gameObject()->transform();
-            f.heads.push_back({owner, Flat(tf->position()), Flat(tf->forward()).normalized() * Speed(owner), owner->Level(),
-                               playerRadius + ColliderRadius(c, owner), owner->Invincibility});
-        }
-        s.trace.push_back(std::move(f));
-        if (s.trace.size() > 180) s.trace.erase(s.trace.begin());
-    }
     return true;
 }
 
@@ -572,7 +416,6 @@ void Autopilot::PlayScreens() {
             break;
         case EGameState::Playing:
             // Dead while Playing: the revive offer is open; turn it down once its button shows.
-            if (IMatchPlayer* player = match->Player(); player && player->IsDead()) TraceDeath();
             if (IMatchPlayer* player = match->Player(); player && player->IsDead())
                 TryPress("ReviveView.BTN_NoThanks");
             break;
@@ -603,7 +446,6 @@ void Autopilot::Install(const engine::HostOptions& opts) {
     s.threats.reserve(64);
     s.obstacles.reserve(1024);
     s.nearby.reserve(1024);
-    s.traceOn = std::getenv("ASHGROVE_PILOT_TRACE") != nullptr;
     IngameManager::SteerOverride = [](Vector2& d) { return SteerLive(d); };
     if (opts.scriptFile.empty())
         s.frameToken = engine::FrameLoop::AddSystem(engine::FramePhase::EndOfFrame, [] { PlayScreens(); }, 50);
