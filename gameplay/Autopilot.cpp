@@ -48,73 +48,108 @@ float DistanceToWall(const Autopilot::Field& f, Vector2 head, Vector2 d, float r
     return best;
 }
 
-float LookAhead(const Autopilot::Situation& s, const Autopilot::Tuning& t, float seconds) {
-    return std::max(t.minLookAhead, s.speed * seconds);
+// The first moment within `horizon` at which something at `r` from the head, moving at `w`
+// relative to it, comes within `reach`; infinity when it does not. Already within reach: now, or
+// half the horizon when it is moving off (better than coming closer, worse than clear).
+float FirstContact(Vector2 r, Vector2 w, float reach, float horizon) {
+    const float c = r.sqrMagnitude() - reach * reach;
+    const float b = Vector2::Dot(r, w);
+    if (c <= 0) return b >= 0 ? 0.5f * horizon : 0.0f;
+    const float a = w.sqrMagnitude();
+    if (a < 1e-8f || b >= 0) return std::numeric_limits<float>::infinity();
+    const float disc = b * b - a * c;
+    if (disc < 0) return std::numeric_limits<float>::infinity();
+    const float t = (-b - std::sqrt(disc)) / a;
+    return t <= horizon ? t : std::numeric_limits<float>::infinity();
 }
 
-// The closest the player's head comes to a threat's within the horizon when both keep going,
-// and when (seconds from now).
-void ClosestApproach(const Autopilot::Threat& th, Vector2 head, Vector2 playerVelocity, float horizon,
-                     float& distance, float& when) {
-    const Vector2 r = th.position - head;
-    const Vector2 v = th.velocity - playerVelocity;
-    const float vv = v.sqrMagnitude();
-    when = vv > 1e-8f ? std::clamp(-Vector2::Dot(r, v) / vv, 0.0f, horizon) : 0.0f;
-    distance = (r + v * when).magnitude();
+// The least distance between the two within `horizon`.
+float ClosestWithin(Vector2 r, Vector2 w, float horizon) {
+    const float a = w.sqrMagnitude();
+    const float t = a > 1e-8f ? std::clamp(-Vector2::Dot(r, w) / a, 0.0f, horizon) : 0.0f;
+    return (r + w * t).magnitude();
 }
 
-float Score(const Autopilot::Situation& s, const Autopilot::Tuning& t, Vector2 d, Vector2 heading,
-            const Vector2* toTarget) {
-    float score = t.keepWeight * Vector2::Dot(d, heading);
-    if (toTarget) score += t.foodWeight * Vector2::Dot(d, *toTarget);
+// How bad a contact `when` seconds ahead is: 1 now, `late` at the horizon, 0 beyond it.
+float Urgency(float when, float horizon, float late) {
+    if (!(when < horizon)) return 0;
+    return 1 - (1 - late) * when / horizon;
+}
 
-    // Moving heads: a heading that brings a stronger head near costs more the nearer and sooner.
-    // Each is taken as it goes and, weighed less, as if it came straight for the player (chasers
-    // re-aim now and then).
-    const Vector2 velocity = d * std::max(s.speed, t.minLookAhead / std::max(t.horizon, 1e-3f));
+// How dangerous flying straight along `d` at the player's speed is, from `head` at `at` seconds
+// from now (every other snake moved on by then as it goes): how soon the head would meet a
+// stronger head (as it goes, or re-aimed at the player as a chaser does), a body that would throw
+// it back (toward whoever follows), or a wall. The worst counts whole, the others in part.
+// `nearMiss` gets how narrow the berth of the nearest head is (0 clear, 1 touching).
+float Hazard(const Autopilot::Situation& s, const Autopilot::Tuning& t, Vector2 head, float at, Vector2 d,
+             float* nearMiss) {
+    const Vector2 u = d * std::max(s.speed, t.minLookAhead / std::max(t.horizon, 1e-3f));
+    float worst = 0, total = 0, narrow = 0;
+    auto hazard = [&](float danger) {
+        worst = std::max(worst, danger);
+        total += danger;
+    };
+
     for (const Autopilot::Threat& th : s.threats) {
         if (th.radius <= 0) continue;
-        const float hit = th.radius * t.hitShare;
-        const float danger = std::max(th.radius * t.threatSafety, hit + 1e-3f);
-        const Vector2 off = s.head - th.position;
-        const float dist = off.magnitude();
-        const Vector2 chase = dist > 1e-4f ? off * (th.velocity.magnitude() / dist) : Vector2::zero();
-        float worst = 0;
-        for (int way = 0; way < 2; ++way) {
-            Autopilot::Threat moving = th;
-            if (way == 1) moving.velocity = chase;
-            float miss = 0, when = 0;
-            ClosestApproach(moving, s.head, velocity, t.horizon, miss, when);
-            if (miss >= danger) continue;
-            const float soon = t.horizon > 0 ? 1 - 0.5f * when / t.horizon : 1;
-            // Inside the hit distance the heads meet: that outweighs any item.
-            const float k = miss <= hit ? 3.0f : (danger - miss) / (danger - hit);
-            worst = std::max(worst, k * soon * (way == 1 ? t.chaseShare : 1.0f));
+        const Vector2 r = th.position + th.velocity * at - head;
+        const float dist = r.magnitude();
+        const float reach = th.radius * t.hitShare;
+        // As it goes, and as a chaser that has just aimed at the player's head.
+        const Vector2 chase = dist > 1e-4f ? r * (-th.velocity.magnitude() / dist) : Vector2::zero();
+        const float going = Urgency(FirstContact(r, th.velocity - u, reach, t.horizon), t.horizon, 0.5f);
+        const float aimed =
+            t.chaseShare * Urgency(FirstContact(r, chase - u, reach, t.horizon), t.horizon, 0.5f);
+        hazard(std::max(going, aimed));
+        if (nearMiss) {
+            const float safe = th.radius * t.threatSafety;
+            const float miss =
+                std::min(ClosestWithin(r, th.velocity - u, t.horizon), ClosestWithin(r, chase - u, t.horizon));
+            if (miss < safe) narrow = std::max(narrow, (safe - miss) / (safe - th.radius));
         }
-        score -= t.threatWeight * worst;
     }
 
-    // Bodies ahead: the worst one counts (a long body is one wall, not many).
-    const float ahead = LookAhead(s, t, t.bodyLookAhead);
-    float worst = 0;
+    // Bodies slide along themselves toward their heads: touching one knocks the head back.
+    float body = 0;
     for (const Autopilot::Obstacle& o : s.obstacles) {
         if (o.radius <= 0) continue;
-        const Vector2 rel = o.position - s.head;
-        const float along = Vector2::Dot(rel, d);
-        if (along <= 0) continue;  // behind: moving off it
-        const float reach = std::min(along, ahead);
-        const float miss = (rel - d * reach).magnitude();
-        const float clearance = o.radius * t.bodySafety;
-        if (miss >= clearance) continue;
-        const float soon = 1 - 0.3f * reach / ahead;
-        // Touching it throws the head back the way it came, often into whoever follows.
-        const float k = miss <= o.radius ? 3.0f : (clearance - miss) / (clearance - o.radius);
-        worst = std::max(worst, k * soon);
+        const Vector2 r = o.position + o.velocity * at - head;
+        if (Vector2::Dot(r, d) <= -o.radius) continue;  // behind
+        body = std::max(body, Urgency(FirstContact(r, o.velocity - u, o.radius * t.bodySafety, t.bodyLookAhead),
+                                      t.bodyLookAhead, 0.3f));
     }
-    score -= t.bodyWeight * worst;
+    if (body > 0) hazard(t.bodyShare * body);
 
-    // Walls: a contact takes the heading away for a second, so reaching one counts as a hit.
-    // Near the walls the middle is preferred, where a chased head has room to turn.
+    // A wall contact takes the steering for a second.
+    if (s.field.bounded)
+        hazard(t.wallShare * Urgency(DistanceToWall(s.field, head, d, s.radius) / u.magnitude(), t.wallLookAhead, 0.3f));
+    if (nearMiss) *nearMiss = narrow;
+    return worst + t.otherHazards * (total - worst);
+}
+
+// One candidate heading. The stick turns the head at once, so every heading is reachable this
+// frame; what counts is how dangerous it is, and how safe the best way on from where it leads
+// (a heading into a pocket between a body and a chaser looks clear until it is too late). Food
+// and the rest only decide between headings that are about as safe.
+float Score(const Autopilot::Situation& s, const Autopilot::Tuning& t, Vector2 d, Vector2 heading,
+            const Vector2* toTarget) {
+    float nearMiss = 0;
+    float danger = Hazard(s, t, s.head, 0, d, &nearMiss);
+    if (t.followUp > 0 && t.followDirections > 0 && (!s.threats.empty() || !s.obstacles.empty())) {
+        const Vector2 next = s.head + d * (s.speed * t.followUp);
+        float onward = std::numeric_limits<float>::infinity();
+        for (int i = 0; i < t.followDirections && onward > 0; ++i) {
+            const float a = kTau * static_cast<float>(i) / static_cast<float>(t.followDirections);
+            onward = std::min(onward, Hazard(s, t, next, t.followUp, {std::sin(a), std::cos(a)}, nullptr));
+        }
+        danger = std::max(danger, t.followShare * onward);
+    }
+
+    float score = t.keepWeight * Vector2::Dot(d, heading) - t.threatWeight * nearMiss - t.hazardWeight * danger;
+    if (toTarget) score += t.foodWeight * Vector2::Dot(d, *toTarget);
+
+    // Near the walls the middle is preferred, where a chased head has room to turn; a little
+    // beyond the wall's look-ahead still costs a little.
     if (s.field.bounded) {
         const Vector2 centre{(s.field.minX + s.field.maxX) / 2, (s.field.minZ + s.field.maxZ) / 2};
         const Vector2 half{(s.field.maxX - s.field.minX) / 2, (s.field.maxZ - s.field.minZ) / 2};
@@ -124,11 +159,11 @@ float Score(const Autopilot::Situation& s, const Autopilot::Tuning& t, Vector2 d
             const Vector2 in = (centre - s.head).normalized();
             score += t.openWeight * edge * edge * Vector2::Dot(d, in);
         }
-        const float ahead = LookAhead(s, t, t.wallLookAhead);
-        const float wall = DistanceToWall(s.field, s.head, d, s.radius);
-        if (wall < ahead) score -= t.wallWeight * 3.0f * (1 - 0.3f * wall / ahead);
-        else if (t.wallMargin > 0 && wall < ahead + t.wallMargin)
-            score -= t.wallWeight * (ahead + t.wallMargin - wall) / t.wallMargin;
+        const float speed = std::max(s.speed, t.minLookAhead / std::max(t.horizon, 1e-3f));
+        const float wall = DistanceToWall(s.field, s.head, d, s.radius) / speed;
+        const float margin = t.wallMargin / speed;
+        if (wall >= t.wallLookAhead && wall < t.wallLookAhead + margin)
+            score -= t.wallWeight * (t.wallLookAhead + margin - wall) / margin;
     }
     return score;
 }
@@ -209,13 +244,6 @@ bool TryPress(const char* field) {
 Vector2 Autopilot::Decide(const Situation& s, const Tuning& t) {
     Vector2 heading = s.heading.normalized();
     if (heading.sqrMagnitude() < 0.5f) heading = Vector2::up();
-
-    // Outside the field: straight back toward its middle, whatever else there is.
-    if (!Inside(s.field, s.head)) {
-        const Vector2 centre{(s.field.minX + s.field.maxX) / 2, (s.field.minZ + s.field.maxZ) / 2};
-        const Vector2 back = (centre - s.head).normalized();
-        return back.sqrMagnitude() > 0.5f ? back : heading;
-    }
 
     // The item worth the least travel (distance over value) inside the field that no stronger
     // head is guarding.
@@ -323,12 +351,13 @@ bool Autopilot::SteerLive(Vector2& direction) {
         // The player wins ties: only a higher level takes its head, and only a higher level or
         // an invincible snake turns it back from a body (others it bites through).
         const bool stronger = owner->Level() > level;
+        if (!stronger && !owner->Invincibility) continue;
         if (c->gameObject()->layer() != headLayer) {
-            if (stronger || owner->Invincibility)
-                s.obstacles.push_back({p, playerRadius + ColliderRadius(c, owner)});
+            // A segment faces the one before it, and follows it at the snake's speed.
+            s.obstacles.push_back(
+                {p, playerRadius + ColliderRadius(c, owner), Flat(tf->forward()).normalized() * Speed(owner)});
             continue;
         }
-        if (!stronger) continue;
         const Vector2 forward = Flat(tf->forward()).normalized();
         s.threats.push_back({p, forward * Speed(owner), playerRadius + ColliderRadius(c, owner)});
     }

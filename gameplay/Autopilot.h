@@ -18,7 +18,8 @@ public:
         engine::Vector2 position;  // world x, z
         float value = 1;           // the pilot takes the least distance over value
     };
-    // A head the player must not meet: one of a higher level (the player wins ties).
+    // A head the player must not meet: one of a higher level (the player wins ties), or an
+    // invincible one (it throws the player back).
     struct Threat {
         engine::Vector2 position;  // world x, z
         engine::Vector2 velocity;  // world units per second
@@ -28,6 +29,7 @@ public:
     struct Obstacle {
         engine::Vector2 position;  // world x, z
         float radius = 0;          // the centre distance at which the head touches it
+        engine::Vector2 velocity;  // world units per second: along the body toward the head
     };
     // The field between the wall corners; an unbounded field has no wall rule.
     struct Field {
@@ -35,24 +37,31 @@ public:
         float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     };
     // Look-aheads are in seconds of the player's travel, so they hold at every size and speed.
+    // A hazard's weight is 1 for a contact now, falling toward the end of its look-ahead.
     struct Tuning {
-        int directions = 32;            // candidate headings around the circle
+        int directions = 48;            // candidate headings around the circle
         float horizon = 1.2f;           // how far ahead a heading is checked against moving heads
-        float threatSafety = 2.0f;      // a near miss closer than this many contact distances counts
         float hitShare = 1.25f;         // closer than this many contact distances is taken as a hit
-        float chaseShare = 0.6f;        // weight of the same head coming straight for the player
+        float threatSafety = 2.0f;      // a near miss closer than this many contact distances costs a little
+        float chaseShare = 0.8f;        // weight of a head re-aimed at the player (chasers do that)
         float guardShare = 3.0f;        // items within this many contact distances of a threat are left
-        float bodyLookAhead = 0.5f;     // seconds ahead a heading is checked against bodies
-        float bodySafety = 1.4f;        // a body nearer the path than this many contact distances blocks it
+        float bodyLookAhead = 0.6f;     // seconds ahead a heading is checked against bodies
+        float bodySafety = 1.15f;       // a body nearer the path than this many contact distances blocks it
+        float bodyShare = 0.9f;         // a knock-back turns the head toward whoever follows
         float wallLookAhead = 0.6f;     // seconds ahead a heading is checked against the walls
+        float wallShare = 0.7f;         // a wall takes the steering for a second
         float wallMargin = 4.0f;        // world units beyond that look-ahead that still cost a little
         float minLookAhead = 2.0f;      // world units, for a snake standing still
+        float followUp = 0.35f;         // seconds along a heading before the best way on is checked
+        int followDirections = 16;      // headings tried from there
+        float followShare = 0.8f;       // weight of the best way on
+        float hazardWeight = 10.0f;     // any hazard outweighs food
+        float otherHazards = 0.3f;      // the hazards after the worst count this much
         float foodWeight = 1.0f;
         float keepWeight = 0.1f;  // a little preference for the current heading (no dithering)
-        float threatWeight = 6.0f;
-        float bodyWeight = 3.0f;
-        float wallWeight = 3.0f;
-        float openWeight = 4.0f;  // pull toward the middle, growing toward the walls
+        float threatWeight = 1.0f;  // of a near miss
+        float wallWeight = 1.0f;    // of the wall margin
+        float openWeight = 2.0f;    // pull toward the middle, growing toward the walls
     };
     // What the pilot sees, on the x-z plane (x = world x, y = world z).
     struct Situation {

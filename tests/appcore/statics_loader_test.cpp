@@ -177,7 +177,7 @@ TEST_F(StaticsLoaderTest, EveryRecordTypeDecodesItsAuthoredSheet) {
     auto stages = DataBase::GetValues<StageData>(TYPE_BY::ID);
     ASSERT_GE(stages.size(), 30u);
     EXPECT_EQ(stages.front()->id, 1);
-    EXPECT_EQ(stages.front()->boss_level, 400);
+    EXPECT_EQ(stages.front()->boss_level, 500);
     for (size_t i = 1; i < stages.size(); ++i) EXPECT_GT(stages[i]->boss_level, stages[i - 1]->boss_level) << i;
     for (auto& s : stages) {
         EXPECT_LE(s->boss_level_easy, s->boss_level);

@@ -43,6 +43,10 @@ struct Case {
         threats.push_back({p, v, radius});
         return *this;
     }
+    Case& Body(Vector2 p, Vector2 v, float radius = 2) {
+        obstacles.push_back({p, radius, v});
+        return *this;
+    }
     Case& Unbounded() {
         field = {};
         return *this;
@@ -153,6 +157,60 @@ TEST(AutopilotDecide, SteersByTheTable) {
     for (const auto& o : bodyWall) closest = std::min(closest, Miss(around.head, d, 5, o.position));
     EXPECT_GT(closest, 2.0f) << "(" << d.x << ", " << d.y << ")";
     EXPECT_GT(d.x, -0.2f) << "(" << d.x << ", " << d.y << ")";
+}
+
+// Flying straight along `d`: for a second no stronger head touches the player's, whether it keeps
+// going or turns straight at the player now (as a chaser does); for half a second no body it would
+// bounce off (as the bodies slide along) and no wall.
+bool Survives(const Case& c, Vector2 d) {
+    for (float t = 0; t <= 1.0f; t += 0.01f) {
+        const Vector2 p = c.head + d * (kSpeed * t);
+        for (const auto& th : c.threats) {
+            const Vector2 aim = (c.head - th.position).normalized() * th.velocity.magnitude();
+            if ((p - (th.position + th.velocity * t)).magnitude() <= th.radius ||
+                (p - (th.position + aim * t)).magnitude() <= th.radius)
+                return false;
+        }
+        if (t > 0.5f) continue;
+        for (const auto& o : c.obstacles)
+            if ((p - (o.position + o.velocity * t)).magnitude() <= o.radius) return false;
+        if (c.field.bounded &&
+            (p.x < c.field.minX + 1 || p.x > c.field.maxX - 1 || p.y < c.field.minZ + 1 || p.y > c.field.maxZ - 1))
+            return false;
+    }
+    return true;
+}
+
+TEST(AutopilotDecide, KeepsClearOfWhatIsComing) {
+    std::vector<Case> cases;
+    {
+        // A stronger snake's body sliding across the way to the food: clear now, in the way in 0.4 s.
+        Case c("a body cutting across the path");
+        c.Food({0, 14}).Head({-1, 5}, {14, 0}, 1);  // its head already past the line, going away
+        for (float x = -3; x >= -15; x -= 1.5f) c.Body({x, 5}, {14, 0});
+        cases.push_back(c);
+    }
+    cases.push_back(Case("a faster head cutting in from the side")
+                        .Food({0, 14})
+                        .Head({-14, 8}, {22, 0}, 2.5f));
+    cases.push_back(Case("a faster chaser close behind").Food({0, 14}).Head({0, -5}, {0, 16}, 2.5f));
+    cases.push_back(Case("a head coming in, food beyond it").Food({0, 20}).Head({2, 12}, {0, -10}, 2.5f));
+    cases.push_back(Case("chased into a wall corner")
+                        .At({41, 51}, {1, 1})
+                        .Food({44, 54})
+                        .Head({33, 43}, {11, 11}, 2.5f));
+    {
+        // A body wall ahead with a gap on the right only; a chaser behind.
+        Case c("a pocket between a body and a chaser");
+        c.Food({-6, 10}).Head({0, -10}, {0, 14}, 2.5f);
+        for (float x = -20; x <= 4; x += 1.5f) c.Body({x, 5}, {0, 0});
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        const Vector2 d = Decide(c);
+        EXPECT_NEAR(d.magnitude(), 1.0f, 1e-4f) << c.name;
+        EXPECT_TRUE(Survives(c, d)) << c.name << ": (" << d.x << ", " << d.y << ") runs into something";
+    }
 }
 
 TEST(AutopilotDecide, AStrongerHeadOutweighsFoodOnlyWhenItIsNear) {
