@@ -1,11 +1,15 @@
 #include "gameplay/Snake/SnakeHead.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Reflect.h"
 #include "gameplay/CameraManager.h"
@@ -209,6 +213,16 @@ void SnakeHead::OnCollideBody() {
     StartCoroutine(Co_KnockBack());
 }
 
+// Whether the head's own circle would overlap a wall at `at`.
+bool SnakeHead::MeetsWallAt(const Vector3& at) const {
+    const auto* circle = dynamic_cast<const engine::SphereCollider*>(MainCollider());
+    if (!circle || ObjectLayer::WallLayerID() < 0) return false;
+    const Vector3 ls = circle->transform()->lossyScale();
+    const float r = circle->radius() * std::max(std::fabs(ls.x), std::fabs(ls.z));
+    static std::vector<engine::Collider*> hits;
+    return engine::Physics::OverlapCircle(at, r, 1 << ObjectLayer::WallLayerID(), hits) > 0;
+}
+
 engine::Routine SnakeHead::Co_KnockBack() {
     _isWallCollide = true;
     SnakeBase* self = GetSnakeBase();
@@ -216,11 +230,17 @@ engine::Routine SnakeHead::Co_KnockBack() {
     const Vector3 target = transform()->position() - transform()->forward() * back;
     if (self) self->SetHeadRotation(180.0f + engine::Random::Range(-50.0f, 50.0f), true);
     float elapsed = 0;
+    bool stopped = false;
     while (elapsed < kKnockBackTime) {
         const float k = engine::Mathf::Clamp01(engine::Time::deltaTime() * 5.0f);
         const Vector3 p = Vector3::Lerp(transform()->position(), target, k);
-        transform()->SetPosition(p);
-        if (SnakeBase* s = GetSnakeBase()) s->HeadPosition = p;
+        // A big snake is pushed further than a wall is thick: the push ends at the wall, where
+        // wall contacts (ignored while it lasts) would otherwise let it through out of the field.
+        stopped = stopped || MeetsWallAt(p);
+        if (!stopped) {
+            transform()->SetPosition(p);
+            if (SnakeBase* s = GetSnakeBase()) s->HeadPosition = p;
+        }
         co_await engine::NextFrame();
         elapsed += engine::Time::deltaTime();
     }

@@ -56,6 +56,7 @@ public:
 
 private:
     engine::Routine Co_KnockBack();
+    bool MeetsWallAt(const engine::Vector3& at) const;
     engine::Routine Co_Wall(std::function<void(const engine::Vector3&, const engine::Quaternion&)> callback);
     engine::Routine Co_Magnet(float duration);
 

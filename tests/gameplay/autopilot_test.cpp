@@ -101,7 +101,7 @@ bool ClearOfHeads(const Case& c, Vector2 d) {
 TEST(AutopilotDecide, SteersByTheTable) {
     // A wall of body segments across the way to the food at (12, 0).
     std::vector<Autopilot::Obstacle> bodyWall;
-    for (float z = -4; z <= 4; z += 1) bodyWall.push_back({{4, z}, 2});
+    for (float z = -4; z <= 4; z += 1) bodyWall.push_back({{4, z}, 2, {}});
 
     const std::vector<Case> cases = {
         Case("toward the only food").Food({10, 0}).Expect("straight at (10, 0)", Toward({1, 0})),

@@ -348,6 +348,29 @@ TEST_F(SnakeTest, WallsTurnEnemiesAndSendThePlayerBackToTheCentre) {
     EXPECT_FALSE(enemy->IsDead() || player->IsDead());
 }
 
+TEST_F(SnakeTest, AKnockBackStopsAtTheWall) {
+    MakeField();
+    state = EGameState::Playing;
+    auto* wall = GameObject::Create("Wall");
+    wall->SetLayer(LayerMask::NameToLayer("Wall"));
+    wall->transform()->SetPosition({0, 0, 8});
+    wall->AddComponent<BoxCollider>()->SetSize({30, 1, 1});
+    // Facing away from the wall, close to it: the push back (5 units at this size) would carry
+    // the head through the wall.
+    RuleSnake* player = MakeSnake("Player", true, 1, {0, 0, 6}, 180);
+    ASSERT_TRUE(player);
+    Hold(player);
+    player->Head()->OnCollideBody();
+    float furthest = 0;
+    for (int i = 0; i < 15; ++i) {
+        Frames(1);
+        furthest = std::max(furthest, player->Head()->transform()->position().z);
+    }
+    EXPECT_GT(furthest, 6.3f);  // pushed back toward the wall
+    EXPECT_LT(furthest, 7.5f);  // and never into it
+    EXPECT_FALSE(player->IsDead());
+}
+
 // ---------------------------------------------------------------- follow path
 
 TEST_F(SnakeTest, TheBodyRetracesThePathWithinAndAcrossSpacings) {
