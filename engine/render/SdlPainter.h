@@ -35,6 +35,8 @@ public:
     // Takes new pixels (an ARGB8888 surface, owned from now on) under a new id; painters drop
     // their copies of the old ones.
     void Replace(SDL_Surface* surface);
+    // Its pixels were changed in place (an atlas page took glyphs): painters upload them anew.
+    void PixelsChanged();
 
 private:
     SDL_Surface* surface_;
@@ -74,6 +76,10 @@ public:
     TextureRef LoadTexture(const std::string& pngPath) override;
     TextureRef RenderText(std::string_view utf8, const TextStyle& style) override;
     Vector2 MeasureText(std::string_view utf8, const TextStyle& style) override;
+    // Quads from the glyph atlas, one submission per run of an atlas page.
+    void DrawText(std::string_view utf8, const TextStyle& style, const Vector2& origin, const Vector2& xAxis,
+                  const Vector2& yAxis, const Color& tint) override;
+    Vector2 TextRasterSize(std::string_view utf8, const TextStyle& style) override;
 
     bool ReadPixels(PixelBuffer& out) override;
     const void* TextureFamily() const override;

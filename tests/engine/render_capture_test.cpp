@@ -496,6 +496,43 @@ TEST(SdlPainterTest, TextMeasuresHangulAndLatinAndCaches) {
     EXPECT_EQ(t->width(), static_cast<int>(p->MeasureText("안녕 Hi", s).x));
 }
 
+// Texts drawn from the glyph atlas look as their whole rasters drawn as one texture did: same
+// size, same glyph places, the same pixels but for a little on rims where glyph boxes overlap.
+TEST(SdlPainterTest, AtlasTextDrawsWhatTheTextRasterShows) {
+    const char* texts[] = {"Lv.12", "안녕하세요 Ashgrove 123", "점수: 4,560 · Score ★", "jump AVAWAY To, fij",
+                           "두 줄\nsecond line", "플레이어 1 (Lv 37)"};
+    const TextStyle styles[] = {{16, false}, {23, true}, {34, true}, {44, false}};
+    auto a = SdlPainter::CreateSoftware(900, 200), b = SdlPainter::CreateSoftware(900, 200);
+    ASSERT_TRUE(a && b);
+    for (const char* text : texts)
+        for (const TextStyle& st : styles)
+            for (float k : {1.0f, 0.96f, 1.043f}) {
+                SCOPED_TRACE(std::string(text) + " @" + std::to_string(st.pixelSize) + " x" + std::to_string(k));
+                TextureRef tex = a->RenderText(text, st);
+                ASSERT_TRUE(tex);
+                const Vector2 size = b->TextRasterSize(text, st);
+                EXPECT_EQ(size.x, tex->width());
+                EXPECT_EQ(size.y, tex->height());
+                const Color bg(0.1f, 0.2f, 0.3f), tint(1, 0.9f, 0.5f);
+                a->Clear(bg);
+                b->Clear(bg);
+                a->DrawTexture(*tex, Rect{7, 9, tex->width() * k, tex->height() * k}, tint);
+                b->DrawText(text, st, {7, 9}, {k, 0}, {0, k}, tint);
+                PixelBuffer pa, pb;
+                ASSERT_TRUE(a->ReadPixels(pa) && b->ReadPixels(pb));
+                int differ = 0, inked = 0, worst = 0;
+                for (size_t i = 0; i < pa.rgba.size(); i += 4) {
+                    int d = 0;
+                    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(pa.rgba[i + c] - pb.rgba[i + c]));
+                    worst = std::max(worst, d);
+                    if (d > 24) ++differ;
+                    if (pa.rgba[i] > 60) ++inked;
+                }
+                EXPECT_GT(inked, 20);
+                EXPECT_LE(differ, inked / 100) << "worst " << worst;
+            }
+}
+
 TEST(SpriteTest, ProceduralCircleIsSoftEdgedAndRound) {
     auto s = Sprite::Circle(32);
     ASSERT_TRUE(s);
