@@ -52,8 +52,44 @@ struct GlyphKey {
     uint32_t cp;
     bool operator==(const GlyphKey& o) const { return font == o.font && cp == o.cp; }
 };
-struct GlyphKeyHash {
-    size_t operator()(const GlyphKey& k) const { return std::hash<const void*>()(k.font) * 1000003u ^ k.cp; }
+// The atlas's index: open addressing in one block, so a glyph first seen in play takes no heap
+// work of its own (the table doubles when three quarters full).
+struct GlyphTable {
+    struct Entry {
+        GlyphKey key{nullptr, 0};
+        AtlasGlyph glyph;
+    };
+    std::vector<Entry> entries;
+    size_t count = 0;
+    static size_t HashOf(const GlyphKey& k) {
+        return (reinterpret_cast<uintptr_t>(k.font) >> 4) * 0x9E3779B97F4A7C15ull ^ (k.cp * 0xC2B2AE3D27D4EB4Full);
+    }
+    Entry& Slot(const GlyphKey& k) {
+        const size_t mask = entries.size() - 1;
+        for (size_t i = HashOf(k) & mask;; i = (i + 1) & mask)
+            if (!entries[i].key.font || entries[i].key == k) return entries[i];
+    }
+    const AtlasGlyph* Find(const GlyphKey& k) {
+        if (entries.empty()) return nullptr;
+        Entry& e = Slot(k);
+        return e.key.font ? &e.glyph : nullptr;
+    }
+    void Insert(const GlyphKey& k, const AtlasGlyph& g) {
+        if ((count + 1) * 4 > entries.size() * 3) {
+            std::vector<Entry> old = std::move(entries);
+            entries.assign(std::max<size_t>(4096, old.size() * 2), Entry{});
+            for (const Entry& e : old)
+                if (e.key.font) Slot(e.key) = e;
+        }
+        Entry& e = Slot(k);
+        if (!e.key.font) ++count;
+        e.key = k;
+        e.glyph = g;
+    }
+    void Clear() {
+        entries.clear();
+        count = 0;
+    }
 };
 
 // One laid-out text; like the raster cache's slots, kept with their room and refilled.
@@ -64,7 +100,7 @@ struct TextSlot {
 };
 
 struct PenGlyph {
-    const AtlasGlyph* glyph;
+    AtlasGlyph glyph;
     int x;
 };
 
@@ -81,7 +117,7 @@ struct State {
     uint64_t clock = 0;
     std::string key;  // the key being looked up
     // The atlas: glyphs are packed in rows ("shelves") onto pages that are made as they fill.
-    std::unordered_map<GlyphKey, AtlasGlyph, GlyphKeyHash> glyphs;
+    GlyphTable glyphs;
     std::vector<std::shared_ptr<SdlTexture>> pages;
     int shelfX = 0, shelfY = 0, shelfH = 0;
     std::vector<TextSlot> texts;
@@ -346,12 +382,12 @@ int Kerning64(TTF_Font* f, uint32_t prev, uint32_t cp) {
     return big == 0 ? 0 : static_cast<int>(std::lround(big * 64.0 * it->second.second / kKerningPixels));
 }
 
-const AtlasGlyph& GlyphOf(TTF_Font* f, uint32_t cp) {
+AtlasGlyph GlyphOf(TTF_Font* f, uint32_t cp) {
     auto& s = S();
-    auto it = s.glyphs.find({f, cp});
-    if (it != s.glyphs.end()) return it->second;
-    if (s.glyphs.empty()) s.glyphs.reserve(4096);
-    return s.glyphs.emplace(GlyphKey{f, cp}, MakeGlyph(f, cp)).first->second;
+    if (const AtlasGlyph* g = s.glyphs.Find({f, cp})) return *g;
+    const AtlasGlyph g = MakeGlyph(f, cp);
+    s.glyphs.Insert({f, cp}, g);
+    return g;
 }
 
 // Lays a text out from the atlas exactly where Rasterise puts its pixels: lines and runs of one
@@ -374,14 +410,14 @@ bool LayGlyphs(std::string_view utf8, const std::vector<TTF_Font*>& faces, Glyph
         if (pen.empty()) return;
         int minX = 0, maxX = x >> 6, top = 0;
         for (const PenGlyph& p : pen) {
-            minX = std::min(minX, p.x + p.glyph->minx);
-            maxX = std::max(maxX, p.x + p.glyph->maxx);
-            top = std::max(top, p.glyph->top);
+            minX = std::min(minX, p.x + p.glyph.minx);
+            maxX = std::max(maxX, p.x + p.glyph.maxx);
+            top = std::max(top, p.glyph.top);
         }
         const int faceAscent = TTF_FontAscent(runFont);
         const int x0 = lineX - minX, y0 = lineTop + (ascent - faceAscent) + std::max(0, top - faceAscent);
         for (const PenGlyph& p : pen) {
-            const AtlasGlyph& g = *p.glyph;
+            const AtlasGlyph& g = p.glyph;
             if (!g.page) continue;
             out.glyphs.push_back({g.page, Rect{static_cast<float>(g.sx), static_cast<float>(g.sy), static_cast<float>(g.w), static_cast<float>(g.h)},
                                   Rect{static_cast<float>(x0 + p.x + g.ox), static_cast<float>(y0 + g.oy), static_cast<float>(g.w), static_cast<float>(g.h)}});
@@ -416,8 +452,8 @@ bool LayGlyphs(std::string_view utf8, const std::vector<TTF_Font*>& faces, Glyph
         }
         // The pen in 1/64 pixels; each glyph sits at its whole pixel.
         if (!pen.empty()) x += Kerning64(runFont, prev, cp);
-        const AtlasGlyph& g = GlyphOf(runFont, cp);
-        pen.push_back({&g, x >> 6});
+        const AtlasGlyph g = GlyphOf(runFont, cp);
+        pen.push_back({g, x >> 6});
         x += g.advance * 64;
         prev = cp;
     }
@@ -578,8 +614,9 @@ const GlyphText* Fonts::Glyphs(std::string_view utf8, const TextStyle& style) {
         s.textHashes.assign(kTexts, 0);
         for (TextSlot& t : s.texts) {
             t.key.reserve(48);
-            t.text.glyphs.reserve(24);
+            t.text.glyphs.reserve(48);
         }
+        s.pen.reserve(256);
     }
     size_t pick = 0;
     for (size_t i = 1; i < s.texts.size(); ++i)
@@ -598,7 +635,7 @@ const GlyphText* Fonts::Glyphs(std::string_view utf8, const TextStyle& style) {
     return &slot.text;
 }
 
-size_t Fonts::atlasGlyphs() { return S().glyphs.size(); }
+size_t Fonts::atlasGlyphs() { return S().glyphs.count; }
 size_t Fonts::atlasPages() { return S().pages.size(); }
 
 int Fonts::SizeClass(int px) {
@@ -624,7 +661,7 @@ void Fonts::Shutdown() {
     s.texts.clear();
     s.textHashes.clear();
     s.lastText = SIZE_MAX;
-    s.glyphs.clear();
+    s.glyphs.Clear();
     s.pages.clear();
     s.shelfX = s.shelfY = s.shelfH = 0;
     s.slots.clear();

@@ -559,14 +559,24 @@ TEST_F(RenderTest, AGrowingLabelIsRasterisedOncePerSizeClassAndDrawnAtItsOwnSize
     ASSERT_TRUE(painter);
     FrameLoop::Step(1.0 / 60.0);
     RunDrawPasses(*painter);
-    const size_t before = Fonts::cacheSize();
-    // Grows by a pixel or less per frame across about 8% of its size.
+    const size_t before = Fonts::atlasGlyphs();
+    // Grows by a pixel or less per frame across about 8% of its size: its four glyphs are
+    // rasterised again only for the next size class or two.
     for (int i = 0; i <= 20; ++i) {
         go->transform()->SetLocalScale(Vector3::one() * (1.0f + i * 0.004f));
         FrameLoop::Step(1.0 / 60.0);
         RunDrawPasses(*painter);
     }
-    EXPECT_LE(Fonts::cacheSize() - before, 2u);
+    EXPECT_LE(Fonts::atlasGlyphs() - before, 10u);
+    // A new level made of glyphs it has shown rasterises nothing.
+    const size_t grown = Fonts::atlasGlyphs(), pages = Fonts::atlasPages();
+    for (const char* t : {"Lv 21", "Lv 1", "Lv 212"}) {
+        label->text = t;
+        FrameLoop::Step(1.0 / 60.0);
+        RunDrawPasses(*painter);
+    }
+    EXPECT_EQ(Fonts::atlasGlyphs(), grown);
+    EXPECT_EQ(Fonts::atlasPages(), pages);
     for (int px : {13, 20, 37, 64, 101, 250, 400}) {
         const int c = Fonts::SizeClass(px);
         EXPECT_NEAR(c, px, px * 0.05 + 0.5) << px;
