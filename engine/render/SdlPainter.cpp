@@ -239,8 +239,9 @@ void SdlTexture::Replace(SDL_Surface* surface) {
 }
 
 void SdlTexture::PixelsChanged() {
-    for (SdlPainter* p : LivePainters()) p->ForgetTexture(id_);
+    const uint64_t old = id_;
     id_ = ++g_nextTextureId;
+    for (SdlPainter* p : LivePainters()) p->TextureChanged(old, id_);
 }
 
 // ---------------------------------------------------------------- painter
@@ -350,6 +351,16 @@ void SdlPainter::ForgetTexture(uint64_t id) {
             Flush();
             break;
         }
+    DropUpload(id);
+}
+
+void SdlPainter::TextureChanged(uint64_t oldId, uint64_t newId) {
+    for (Batch& b : batches_)
+        if (b.texId == oldId) b.texId = newId;
+    DropUpload(oldId);
+}
+
+void SdlPainter::DropUpload(uint64_t id) {
     auto it = uploaded_.find(id);
     if (it == uploaded_.end()) return;
     SDL_DestroyTexture(it->second);
@@ -668,7 +679,7 @@ Vector2 SdlPainter::MeasureText(std::string_view utf8, const TextStyle& style) {
 void SdlPainter::DrawText(std::string_view utf8, const TextStyle& style, const Vector2& origin, const Vector2& xAxis,
                           const Vector2& yAxis, const Color& tint) {
     if (tint.a <= 0) return;
-    // Laid out first: a glyph new to the atlas may flush what is queued.
+    // Laid out first: a glyph new to the atlas may start a page.
     const GlyphText* text = Fonts::Glyphs(utf8, style);
     if (!text || text->glyphs.empty()) return;
     const SDL_Color k = ToSdl(tint);

@@ -101,10 +101,14 @@ public:
     // A texture was freed: queued geometry using it is drawn first, then its uploaded copy dropped
     // (called by ~SdlTexture on every live painter).
     void ForgetTexture(uint64_t id);
+    // A texture's pixels changed in place and it took a new id: its uploaded copy is dropped, and
+    // nothing is flushed (what is queued draws the new pixels).
+    void TextureChanged(uint64_t oldId, uint64_t newId);
 
 private:
     SdlPainter() = default;
     SDL_Texture* Upload(const SdlTexture& t);
+    void DropUpload(uint64_t id);
     void ApplyClip();
     // A window's frame surface and texture at the window's drawing size; false when not possible.
     bool EnsureFrame();
