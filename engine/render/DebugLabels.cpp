@@ -25,11 +25,8 @@ void DebugLabels::EndFrame() {
 
 void DebugLabels::Draw(Painter& p) {
     for (auto& l : g_shown) {
-        TextureRef tex = p.RenderText(l.text, l.style);
-        if (!tex) continue;
         p.PushClip(l.rect);
-        p.DrawTexture(*tex, Rect{l.rect.x, l.rect.y, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
-                      l.color);
+        p.DrawText(l.text, l.style, {l.rect.x, l.rect.y}, {1, 0}, {0, 1}, l.color);
         p.PopClip();
     }
 }

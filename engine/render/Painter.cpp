@@ -57,6 +57,21 @@ void Painter::DrawTexture(const Texture& tex, const Rect& dst, const Color& tint
     DrawTexture(tex, Rect{0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())}, q, tint);
 }
 
+void Painter::DrawText(std::string_view utf8, const TextStyle& style, const Vector2& origin, const Vector2& xAxis,
+                       const Vector2& yAxis, const Color& tint) {
+    TextureRef tex = RenderText(utf8, style);
+    if (!tex) return;
+    const Vector2 u = xAxis * static_cast<float>(tex->width()), v = yAxis * static_cast<float>(tex->height());
+    Vector2 q[4] = {origin, origin + u, origin + u + v, origin + v};
+    DrawTexture(*tex, Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, q, tint);
+}
+
+Vector2 Painter::TextRasterSize(std::string_view utf8, const TextStyle& style) {
+    TextureRef tex = RenderText(utf8, style);
+    if (!tex) return {0, 0};
+    return {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+}
+
 void Painter::FillTriangles(const Vector2* points, int count, const Color& c) {
     for (int i = 0; i + 2 < count; i += 3) FillPolygon(points + i, 3, c);
 }

@@ -70,6 +70,12 @@ public:
     // White text (tint it when drawing); null for empty text. UTF-8, Hangul included.
     virtual TextureRef RenderText(std::string_view utf8, const TextStyle& style) = 0;
     virtual Vector2 MeasureText(std::string_view utf8, const TextStyle& style) = 0;
+    // Draws text as RenderText's raster would show it, the raster's pixel (u, v) landing at
+    // origin + u * xAxis + v * yAxis, tinted. The default draws RenderText's texture.
+    virtual void DrawText(std::string_view utf8, const TextStyle& style, const Vector2& origin, const Vector2& xAxis,
+                          const Vector2& yAxis, const Color& tint);
+    // The size in pixels of the raster DrawText places (zero for empty text).
+    virtual Vector2 TextRasterSize(std::string_view utf8, const TextStyle& style);
 
     // Reads back what was drawn (for screen captures).
     virtual bool ReadPixels(PixelBuffer& out) = 0;

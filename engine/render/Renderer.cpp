@@ -491,16 +491,16 @@ void TextMesh::Draw(const WorldView& view) {
     const int px = RenderSystem::TextPixelHeight(worldHeight * ppu);
     if (px == 0) return;
     TextStyle style{Fonts::SizeClass(px), bold};
-    TextureRef tex = view.painter->RenderText(text, style);
-    if (!tex) return;
+    const Vector2 size = view.painter->TextRasterSize(text, style);
+    if (size.x <= 0 || size.y <= 0) return;
     const float k = static_cast<float>(px) / static_cast<float>(style.pixelSize);
-    float w = static_cast<float>(tex->width()) * k, h = static_cast<float>(tex->height()) * k;
+    float w = size.x * k, h = size.y * k;
     int a = static_cast<int>(anchor);
     float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;
     p.x += offset.x * scale * ppu;
     p.y -= offset.y * scale * ppu;
-    Rect dst{std::round(p.x - fx * w), std::round(p.y - fy * h), w, h};
-    view.painter->DrawTexture(*tex, dst, color * EffectiveColor("_Color"));
+    const Vector2 origin{std::round(p.x - fx * w), std::round(p.y - fy * h)};
+    view.painter->DrawText(text, style, origin, {k, 0}, {0, k}, color * EffectiveColor("_Color"));
 }
 
 void TextMesh::Reflect(FieldVisitor& v) {

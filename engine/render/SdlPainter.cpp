@@ -238,6 +238,12 @@ void SdlTexture::Replace(SDL_Surface* surface) {
     id_ = ++g_nextTextureId;
 }
 
+void SdlTexture::PixelsChanged() {
+    const uint64_t old = id_;
+    id_ = ++g_nextTextureId;
+    for (SdlPainter* p : LivePainters()) p->TextureChanged(old, id_);
+}
+
 // ---------------------------------------------------------------- painter
 
 std::unique_ptr<SdlPainter> SdlPainter::CreateSoftware(int w, int h, std::string* error) {
@@ -345,6 +351,16 @@ void SdlPainter::ForgetTexture(uint64_t id) {
             Flush();
             break;
         }
+    DropUpload(id);
+}
+
+void SdlPainter::TextureChanged(uint64_t oldId, uint64_t newId) {
+    for (Batch& b : batches_)
+        if (b.texId == oldId) b.texId = newId;
+    DropUpload(oldId);
+}
+
+void SdlPainter::DropUpload(uint64_t id) {
     auto it = uploaded_.find(id);
     if (it == uploaded_.end()) return;
     SDL_DestroyTexture(it->second);
@@ -659,6 +675,41 @@ TextureRef SdlPainter::LoadTexture(const std::string& pngPath) {
 TextureRef SdlPainter::RenderText(std::string_view utf8, const TextStyle& style) { return Fonts::Cached(utf8, style); }
 
 Vector2 SdlPainter::MeasureText(std::string_view utf8, const TextStyle& style) { return Fonts::Measure(utf8, style); }
+
+void SdlPainter::DrawText(std::string_view utf8, const TextStyle& style, const Vector2& origin, const Vector2& xAxis,
+                          const Vector2& yAxis, const Color& tint) {
+    if (tint.a <= 0) return;
+    // Laid out first: a glyph new to the atlas may start a page.
+    const GlyphText* text = Fonts::Glyphs(utf8, style);
+    if (!text || text->glyphs.empty()) return;
+    const SDL_Color k = ToSdl(tint);
+    const SdlTexture* page = nullptr;
+    size_t firstIndex = indices_.size();
+    for (const TextGlyph& g : text->glyphs) {
+        if (g.page != page) {
+            if (page) Commit(page, firstIndex);
+            page = g.page;
+            firstIndex = indices_.size();
+        }
+        const float iu = 1.0f / static_cast<float>(page->width()), iv = 1.0f / static_cast<float>(page->height());
+        const float u0 = g.src.x * iu, v0 = g.src.y * iv, u1 = g.src.xMax() * iu, v1 = g.src.yMax() * iv;
+        const Vector2 p0 = origin + xAxis * g.dst.x + yAxis * g.dst.y;
+        const Vector2 du = xAxis * g.dst.width, dv = yAxis * g.dst.height;
+        const int base = Reserve(4);
+        verts_[static_cast<size_t>(base)] = V(p0, k, u0, v0);
+        verts_[static_cast<size_t>(base + 1)] = V(p0 + du, k, u1, v0);
+        verts_[static_cast<size_t>(base + 2)] = V(p0 + du + dv, k, u1, v1);
+        verts_[static_cast<size_t>(base + 3)] = V(p0 + dv, k, u0, v1);
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    Commit(page, firstIndex);
+}
+
+Vector2 SdlPainter::TextRasterSize(std::string_view utf8, const TextStyle& style) {
+    const GlyphText* text = Fonts::Glyphs(utf8, style);
+    if (!text) return {0, 0};
+    return {static_cast<float>(text->width), static_cast<float>(text->height)};
+}
 
 bool SdlPainter::ReadPixels(PixelBuffer& out) {
     int w = width(), h = height();

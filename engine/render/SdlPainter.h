@@ -35,6 +35,8 @@ public:
     // Takes new pixels (an ARGB8888 surface, owned from now on) under a new id; painters drop
     // their copies of the old ones.
     void Replace(SDL_Surface* surface);
+    // Its pixels were changed in place (an atlas page took glyphs): painters upload them anew.
+    void PixelsChanged();
 
 private:
     SDL_Surface* surface_;
@@ -74,6 +76,10 @@ public:
     TextureRef LoadTexture(const std::string& pngPath) override;
     TextureRef RenderText(std::string_view utf8, const TextStyle& style) override;
     Vector2 MeasureText(std::string_view utf8, const TextStyle& style) override;
+    // Quads from the glyph atlas, one submission per run of an atlas page.
+    void DrawText(std::string_view utf8, const TextStyle& style, const Vector2& origin, const Vector2& xAxis,
+                  const Vector2& yAxis, const Color& tint) override;
+    Vector2 TextRasterSize(std::string_view utf8, const TextStyle& style) override;
 
     bool ReadPixels(PixelBuffer& out) override;
     const void* TextureFamily() const override;
@@ -95,10 +101,14 @@ public:
     // A texture was freed: queued geometry using it is drawn first, then its uploaded copy dropped
     // (called by ~SdlTexture on every live painter).
     void ForgetTexture(uint64_t id);
+    // A texture's pixels changed in place and it took a new id: its uploaded copy is dropped, and
+    // nothing is flushed (what is queued draws the new pixels).
+    void TextureChanged(uint64_t oldId, uint64_t newId);
 
 private:
     SdlPainter() = default;
     SDL_Texture* Upload(const SdlTexture& t);
+    void DropUpload(uint64_t id);
     void ApplyClip();
     // A window's frame surface and texture at the window's drawing size; false when not possible.
     bool EnsureFrame();

@@ -83,15 +83,16 @@ void Graphic::Reflect(FieldVisitor& v) {
     v.Field("material", material);
 }
 
+Vector2 Graphic::ToPainter(const UIDrawContext& ctx, float x, float y) const {
+    return ctx.ToPainter(transform()->localToWorldMatrix().MultiplyPoint3x4({x, y, 0}));
+}
+
 void Graphic::DrawQuad(UIDrawContext& ctx, const Rect& local, const Texture* tex, const Rect& src,
                        const Color& c) const {
     if (c.a <= 0 || local.width <= 0 || local.height <= 0) return;
-    const Matrix4x4& m = transform()->localToWorldMatrix();
     // Top-left, top-right, bottom-right, bottom-left on the painter.
-    Vector2 q[4] = {ctx.ToPainter(m.MultiplyPoint3x4({local.xMin(), local.yMax(), 0})),
-                    ctx.ToPainter(m.MultiplyPoint3x4({local.xMax(), local.yMax(), 0})),
-                    ctx.ToPainter(m.MultiplyPoint3x4({local.xMax(), local.yMin(), 0})),
-                    ctx.ToPainter(m.MultiplyPoint3x4({local.xMin(), local.yMin(), 0}))};
+    Vector2 q[4] = {ToPainter(ctx, local.xMin(), local.yMax()), ToPainter(ctx, local.xMax(), local.yMax()),
+                    ToPainter(ctx, local.xMax(), local.yMin()), ToPainter(ctx, local.xMin(), local.yMin())};
     if (tex) {
         ctx.painter.DrawTexture(*tex, src, q, c);
         return;

@@ -50,6 +50,8 @@ public:
 protected:
     // Draws a textured or plain quad covering the local rect `local` of this graphic.
     void DrawQuad(UIDrawContext& ctx, const Rect& local, const Texture* tex, const Rect& src, const Color& c) const;
+    // A point of this graphic's rect space on the painter.
+    Vector2 ToPainter(const UIDrawContext& ctx, float x, float y) const;
 
     Color color_ = Color::white();
     bool grayscale_ = false;

@@ -450,7 +450,7 @@ void Text::Draw(UIDrawContext& ctx) {
                 TextStyle st;
                 st.pixelSize = std::max(1, static_cast<int>(std::lround(run.size * scale)));
                 st.bold = run.bold;
-                rasters_.push_back({ctx.painter.RenderText(run.text, st), run.size * scale / st.pixelSize});
+                rasters_.push_back({st, run.size * scale / st.pixelSize, ctx.painter.TextRasterSize(run.text, st)});
             }
         rasterLayoutKey_ = layoutSerial_;
         rasterScale_ = scale;
@@ -465,7 +465,7 @@ void Text::Draw(UIDrawContext& ctx) {
         float x0 = r.xMin() + (r.width - line.width) * align.x;
         for (const Run& run : line.runs) {
             const Raster& ras = rasters_[k++];
-            if (!ras.tex) continue;
+            if (ras.size.x <= 0 || ras.size.y <= 0) continue;
             Color c = base;
             if (run.hasColor) {
                 c = Color(run.color.r, run.color.g, run.color.b, run.color.a * color_.a) * tint_;
@@ -476,12 +476,16 @@ void Text::Draw(UIDrawContext& ctx) {
                 }
             }
             // Texture pixels back to label units (the raster is at `scale` times the label's size).
-            float w = ras.tex->width() / scale * ras.scale, h = ras.tex->height() / scale * ras.scale;
+            float w = ras.size.x / scale * ras.scale, h = ras.size.y / scale * ras.scale;
             // Runs of different sizes share the line's bottom.
             float yBottom = top - (lineSpacing_ > 0 ? line.height / lineSpacing_ : line.height);
             Rect local{x0 + run.x, yBottom, w, h};
-            DrawQuad(ctx, local, ras.tex.get(),
-                     Rect{0, 0, static_cast<float>(ras.tex->width()), static_cast<float>(ras.tex->height())}, c);
+            if (c.a <= 0 || w <= 0 || h <= 0) continue;
+            // The raster's top-left and its pixel steps on the painter.
+            const Vector2 o = ToPainter(ctx, local.xMin(), local.yMax());
+            const Vector2 xAxis = (ToPainter(ctx, local.xMax(), local.yMax()) - o) / ras.size.x;
+            const Vector2 yAxis = (ToPainter(ctx, local.xMin(), local.yMin()) - o) / ras.size.y;
+            ctx.painter.DrawText(run.text, ras.style, o, xAxis, yAxis, c);
         }
         top -= line.height;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Text labels with rich-text tags (<color=#RRGGBB[AA]>, <b>, <size=N>), alignment, wrapping,
-// overflow and auto-size. Measured and rasterised through the painter; the layout and the
-// rasterised runs are cached per label and rebuilt only when something they depend on changes.
+// overflow and auto-size. Measured and drawn through the painter; the layout and the runs' pixel
+// sizes are cached per label and rebuilt only when something they depend on changes.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +62,7 @@ public:
     // Size of a run in label units: the current painter's measure, or an estimate without one.
     static Vector2 Measure(std::string_view utf8, float size, bool bold);
 
-    // Counters for tests: how often the layout was rebuilt and runs were rasterised.
+    // Counters for tests: how often the layout was rebuilt and the runs sized anew.
     int layoutBuilds() const { return layoutBuilds_; }
     int rasterBuilds() const { return rasterBuilds_; }
 
@@ -114,9 +114,11 @@ private:
     mutable Layout prefWrapLayout_;  // wrapped at the rect's width
     mutable int layoutBuilds_ = 0;
 
+    // A run as the painter draws it: its pixel size, that size back to the run's, its raster's size.
     struct Raster {
-        TextureRef tex;
+        TextStyle style;
         float scale = 1;
+        Vector2 size;
     };
     std::vector<Raster> rasters_;
     uint32_t rasterLayoutKey_ = 0;

@@ -496,6 +496,43 @@ TEST(SdlPainterTest, TextMeasuresHangulAndLatinAndCaches) {
     EXPECT_EQ(t->width(), static_cast<int>(p->MeasureText("안녕 Hi", s).x));
 }
 
+// Texts drawn from the glyph atlas look as their whole rasters drawn as one texture did: same
+// size, same glyph places, the same pixels but for a little on rims where glyph boxes overlap.
+TEST(SdlPainterTest, AtlasTextDrawsWhatTheTextRasterShows) {
+    const char* texts[] = {"Lv.12", "안녕하세요 Ashgrove 123", "점수: 4,560 · Score ★", "jump AVAWAY To, fij",
+                           "두 줄\nsecond line", "플레이어 1 (Lv 37)"};
+    const TextStyle styles[] = {{16, false}, {23, true}, {34, true}, {44, false}};
+    auto a = SdlPainter::CreateSoftware(900, 200), b = SdlPainter::CreateSoftware(900, 200);
+    ASSERT_TRUE(a && b);
+    for (const char* text : texts)
+        for (const TextStyle& st : styles)
+            for (float k : {1.0f, 0.96f, 1.043f}) {
+                SCOPED_TRACE(std::string(text) + " @" + std::to_string(st.pixelSize) + " x" + std::to_string(k));
+                TextureRef tex = a->RenderText(text, st);
+                ASSERT_TRUE(tex);
+                const Vector2 size = b->TextRasterSize(text, st);
+                EXPECT_EQ(size.x, tex->width());
+                EXPECT_EQ(size.y, tex->height());
+                const Color bg(0.1f, 0.2f, 0.3f), tint(1, 0.9f, 0.5f);
+                a->Clear(bg);
+                b->Clear(bg);
+                a->DrawTexture(*tex, Rect{7, 9, tex->width() * k, tex->height() * k}, tint);
+                b->DrawText(text, st, {7, 9}, {k, 0}, {0, k}, tint);
+                PixelBuffer pa, pb;
+                ASSERT_TRUE(a->ReadPixels(pa) && b->ReadPixels(pb));
+                int differ = 0, inked = 0, worst = 0;
+                for (size_t i = 0; i < pa.rgba.size(); i += 4) {
+                    int d = 0;
+                    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(pa.rgba[i + c] - pb.rgba[i + c]));
+                    worst = std::max(worst, d);
+                    if (d > 24) ++differ;
+                    if (pa.rgba[i] > 60) ++inked;
+                }
+                EXPECT_GT(inked, 20);
+                EXPECT_LE(differ, inked / 100) << "worst " << worst;
+            }
+}
+
 TEST(SpriteTest, ProceduralCircleIsSoftEdgedAndRound) {
     auto s = Sprite::Circle(32);
     ASSERT_TRUE(s);
@@ -522,14 +559,24 @@ TEST_F(RenderTest, AGrowingLabelIsRasterisedOncePerSizeClassAndDrawnAtItsOwnSize
     ASSERT_TRUE(painter);
     FrameLoop::Step(1.0 / 60.0);
     RunDrawPasses(*painter);
-    const size_t before = Fonts::cacheSize();
-    // Grows by a pixel or less per frame across about 8% of its size.
+    const size_t before = Fonts::atlasGlyphs();
+    // Grows by a pixel or less per frame across about 8% of its size: its four glyphs are
+    // rasterised again only for the next size class or two.
     for (int i = 0; i <= 20; ++i) {
         go->transform()->SetLocalScale(Vector3::one() * (1.0f + i * 0.004f));
         FrameLoop::Step(1.0 / 60.0);
         RunDrawPasses(*painter);
     }
-    EXPECT_LE(Fonts::cacheSize() - before, 2u);
+    EXPECT_LE(Fonts::atlasGlyphs() - before, 10u);
+    // A new level made of glyphs it has shown rasterises nothing.
+    const size_t grown = Fonts::atlasGlyphs(), pages = Fonts::atlasPages();
+    for (const char* t : {"Lv 21", "Lv 1", "Lv 212"}) {
+        label->text = t;
+        FrameLoop::Step(1.0 / 60.0);
+        RunDrawPasses(*painter);
+    }
+    EXPECT_EQ(Fonts::atlasGlyphs(), grown);
+    EXPECT_EQ(Fonts::atlasPages(), pages);
     for (int px : {13, 20, 37, 64, 101, 250, 400}) {
         const int c = Fonts::SizeClass(px);
         EXPECT_NEAR(c, px, px * 0.05 + 0.5) << px;

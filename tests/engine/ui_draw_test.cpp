@@ -31,7 +31,7 @@ struct RecordingPainter : Painter {
     std::vector<Rect> rects;
     std::vector<Color> colors;
     std::vector<Rect> clips;
-    int renderTextCalls = 0;
+    int textSizeCalls = 0;
     int polygons = 0;
 
     int width() const override { return W; }
@@ -71,7 +71,6 @@ struct RecordingPainter : Painter {
     }
     TextureRef LoadTexture(const std::string&) override { return nullptr; }
     TextureRef RenderText(std::string_view utf8, const TextStyle& style) override {
-        ++renderTextCalls;
         if (utf8.empty()) return nullptr;
         Vector2 m = MeasureText(utf8, style);
         return std::make_shared<FakeTexture>(static_cast<int>(m.x), static_cast<int>(m.y), std::string(utf8));
@@ -79,6 +78,10 @@ struct RecordingPainter : Painter {
     // Ten pixels per letter at size 20, whatever the letter.
     Vector2 MeasureText(std::string_view utf8, const TextStyle& style) override {
         return {static_cast<float>(utf8.size()) * style.pixelSize / 2.0f, static_cast<float>(style.pixelSize)};
+    }
+    Vector2 TextRasterSize(std::string_view utf8, const TextStyle& style) override {
+        ++textSizeCalls;
+        return Painter::TextRasterSize(utf8, style);
     }
     bool ReadPixels(PixelBuffer&) override { return false; }
 };
@@ -278,13 +281,13 @@ TEST_F(UIDrawTest, TextDrawsColourRunsAlignedAndCachesItsRasters) {
     ExpectRect(p.rects[0], {255, 140, 60, 20});
     ExpectRect(p.rects[1], {315, 140, 30, 20});
     EXPECT_EQ(p.colors[1], Color(1, 1, 0, 1));
-    const int renders = p.renderTextCalls, layouts = t->layoutBuilds();
+    const int sized = p.textSizeCalls, layouts = t->layoutBuilds();
 
     // Drawing again and setting the same text cost nothing.
     t->SetText("Score <color=#FFFF00>120</color>");
     UISystem::Draw(p);
     UISystem::Draw(p);
-    EXPECT_EQ(p.renderTextCalls, renders);
+    EXPECT_EQ(p.textSizeCalls, sized);
     EXPECT_EQ(t->layoutBuilds(), layouts);
     EXPECT_EQ(t->rasterBuilds(), 1);
     t->SetText("Score 130");
