@@ -105,6 +105,13 @@ void Enemy::RestartLabelBounce() {
 engine::Routine Enemy::Co_MoveHead() {
     while (!_isDead) {
         const SnakeHead* head = Head();
+        // A big head stays in a wall's contact for a while after turning from it; steered outward
+        // again meanwhile (fleeing, chasing) it would pass through and roam outside the field. The
+        // field's middle is the origin.
+        if (head) {
+            const Vector3 at = head->transform()->position();
+            if (Vector3::Dot(head->transform()->forward(), -at) < 0 && head->MeetsWallAt(at)) OnDenyEat();
+        }
         MoveHeadStep((head ? head->Speed() : 0.0f) + _scaleSpeed + _boosterSpeed);
         co_await engine::NextFrame();
     }

@@ -213,7 +213,6 @@ void SnakeHead::OnCollideBody() {
     StartCoroutine(Co_KnockBack());
 }
 
-// Whether the head's own circle would overlap a wall at `at`.
 bool SnakeHead::MeetsWallAt(const Vector3& at) const {
     const auto* circle = dynamic_cast<const engine::SphereCollider*>(MainCollider());
     if (!circle || ObjectLayer::WallLayerID() < 0) return false;

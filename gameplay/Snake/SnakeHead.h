@@ -15,6 +15,8 @@ class GameItem;
 
 class SnakeHead : public SnakePart {
 public:
+    // Whether the head's own circle would overlap a wall at `at`.
+    bool MeetsWallAt(const engine::Vector3& at) const;
     static constexpr float kKnockBackTime = 0.2f;
     static constexpr float kWallTime = 1.0f;
     static constexpr float kEatFlightTime = 0.2f;
@@ -56,7 +58,6 @@ public:
 
 private:
     engine::Routine Co_KnockBack();
-    bool MeetsWallAt(const engine::Vector3& at) const;
     engine::Routine Co_Wall(std::function<void(const engine::Vector3&, const engine::Quaternion&)> callback);
     engine::Routine Co_Magnet(float duration);
 

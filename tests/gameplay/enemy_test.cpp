@@ -1,11 +1,14 @@
 // Computer snakes: the sensor's steering rule, the win rule, and what a respawn resets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "appcore/UserData.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "gameplay/CameraManager.h"
 #include "gameplay/Effects/EffectPool.h"
@@ -129,6 +132,27 @@ TEST_F(EnemyTest, ChaseHoldsItsHeadingThenWobblesAndListensAgain) {
     Frames(60 * 2 + 10);  // longest hold 1.5 s plus the longest chase wobble 0.5 s
     EXPECT_TRUE(e->AI()->IsEnabled());
     EXPECT_LE(std::fabs(e->HeadRotation.y - chase), 5.0f * 32);
+}
+
+TEST_F(EnemyTest, AHeadSteeredOutwardInAWallsContactTurnsBackIn) {
+    auto* wall = GameObject::Create("Wall");
+    wall->SetLayer(LayerMask::NameToLayer("Wall"));
+    wall->transform()->SetPosition({0, 0, 8});
+    wall->AddComponent<BoxCollider>()->SetSize({30, 1, 1});
+    // A big head (7 times the first size) already touching the wall.
+    Enemy* e = MakeEnemy(600, {0, 0, 5.5f});
+    ASSERT_TRUE(e);
+    e->SetScale(600);
+    e->Head()->SetSpeed(6);
+    e->StartMove();
+    float furthest = 0;
+    for (int i = 0; i < 90; ++i) {
+        // As a flight from a stronger head would: outward again while the head still touches the wall.
+        if (i % 4 == 2) e->HeadRotation = {0, 0, 0};
+        Frames(1);
+        furthest = std::max(furthest, e->Head()->transform()->position().z);
+    }
+    EXPECT_LT(furthest, 8.0f);
 }
 
 TEST_F(EnemyTest, RespawnStartsOverSmallAtTheGivenLevel) {
