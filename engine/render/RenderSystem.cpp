@@ -31,9 +31,11 @@ void RenderFrame() {
     g_buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The sort keys are copied in, so sorting reads no renderer.
 struct Item {
     Renderer* r;
     float depth;
+    int sortingOrder;
     int order;  // creation order, for ties
     bool text;  // world texts go over the camera's other renderers
 };
@@ -96,12 +98,12 @@ void RenderSystem::DrawCamera(const Camera& cam, Painter& p) {
         if ((cam.cullingMask & (1 << (r->gameObject()->layer() & 31))) == 0) continue;
         float d = view.Depth(r->SortPosition());
         if (d < cam.nearClipPlane || d > cam.farClipPlane) continue;
-        items.push_back({r, d, order, dynamic_cast<TextMesh*>(r) != nullptr});
+        items.push_back({r, d, r->sortingOrder, order, dynamic_cast<TextMesh*>(r) != nullptr});
     }
     // In place (a stable sort would take a buffer): creation order breaks ties.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.text != b.text) return b.text;
-        if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
     });
