@@ -196,16 +196,18 @@ void CapsulePoints(Vector3 half, std::vector<Vector3>& pts) {
 }
 
 // A star's rim directions for n points (2n + 1, the first toward +z, the last closing it), made
-// once per n.
+// for every n at first use.
 const std::vector<Vector2>& StarDirections(int n) {
-    static std::vector<std::vector<Vector2>> tables(65);
-    std::vector<Vector2>& t = tables[static_cast<size_t>(n)];
-    if (t.empty())
-        for (int k = 0; k <= 2 * n; ++k) {
-            float a = Mathf::PI * 0.5f + Mathf::PI * k / n;
-            t.push_back({std::cos(a), std::sin(a)});
-        }
-    return t;
+    static const std::vector<std::vector<Vector2>> tables = [] {
+        std::vector<std::vector<Vector2>> t(65);
+        for (int points = 3; points < 65; ++points)
+            for (int k = 0; k <= 2 * points; ++k) {
+                float a = Mathf::PI * 0.5f + Mathf::PI * k / points;
+                t[static_cast<size_t>(points)].push_back({std::cos(a), std::sin(a)});
+            }
+        return t;
+    }();
+    return tables[static_cast<size_t>(n)];
 }
 
 void StarTriangles(const WorldView& view, const Facing& f, int n, float rOut, float rIn, float sx, float sz,

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -68,38 +69,69 @@ void RimOffsets(const Vector2* pts, int n, std::vector<Vector2>& out) {
     }
 }
 
-// Index patterns shared by every shape of one point count, made at first use and kept: a shape
-// only adds its first vertex's index to them. Vertices: the n outline points, then (feathered)
-// the n rim points outside them.
+// Index patterns shared by every shape of one point count, kept: a shape only adds its first
+// vertex's index to them. Vertices of an n-point shape: the n outline points, then (feathered) the
+// n rim points outside them; a sector's are n + 1 steps of four rings. Every count the painter's
+// round shapes use is made at first use, so drawing never grows the tables.
 enum class Pattern { Fan, Feathered, SectorSolid, SectorHole };
+constexpr int kPatternCounts = 161;  // round shapes use at most 160 points
 
-const std::vector<int>& IndexPattern(Pattern kind, int n) {
-    static std::vector<std::vector<int>> tables[4];
-    auto& byCount = tables[static_cast<int>(kind)];
-    if (byCount.size() <= static_cast<size_t>(n)) byCount.resize(std::max<size_t>(static_cast<size_t>(n) + 1, 256));
-    std::vector<int>& t = byCount[static_cast<size_t>(n)];
-    if (!t.empty() || n < 1) return t;
-    switch (kind) {
-        case Pattern::Fan:
-        case Pattern::Feathered:
-            for (int i = 1; i + 1 < n; ++i) t.insert(t.end(), {0, i, i + 1});
-            if (kind == Pattern::Feathered)
-                for (int i = 0; i < n; ++i) {
-                    const int j = (i + 1) % n;
-                    t.insert(t.end(), {i, j, n + j, i, n + j, n + i});
-                }
-            break;
-        case Pattern::SectorSolid:
-        case Pattern::SectorHole:
-            // n steps of four rings: [inner rim outside, inner edge, outer edge, outer rim outside].
-            for (int i = 0; i < n; ++i) {
-                const int a = i * 4, b = (i + 1) * 4;
-                for (int r = kind == Pattern::SectorHole ? 0 : 1; r < 3; ++r)
-                    t.insert(t.end(), {a + r, b + r, b + r + 1, a + r, b + r + 1, a + r + 1});
-            }
-            break;
+void AppendFeathered(std::vector<int>& t, int n) {
+    t.clear();
+    for (int i = 1; i + 1 < n; ++i) t.insert(t.end(), {0, i, i + 1});
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        t.insert(t.end(), {i, j, n + j, i, n + j, n + i});
     }
-    return t;
+}
+
+// A fan's or a sector's pattern for n points is the start of the one for more points.
+void AppendSteps(std::vector<int>& t, Pattern kind, int n) {
+    t.clear();
+    if (kind == Pattern::Fan) {
+        for (int i = 1; i + 1 < n; ++i) t.insert(t.end(), {0, i, i + 1});
+        return;
+    }
+    // Rings: [inner rim outside, inner edge, outer edge, outer rim outside].
+    for (int i = 0; i < n; ++i) {
+        const int a = i * 4, b = (i + 1) * 4;
+        for (int r = kind == Pattern::SectorHole ? 0 : 1; r < 3; ++r)
+            t.insert(t.end(), {a + r, b + r, b + r + 1, a + r, b + r + 1, a + r + 1});
+    }
+}
+
+IndexSpan IndexPattern(Pattern kind, int n) {
+    static std::vector<std::vector<int>> feathered = [] {
+        std::vector<std::vector<int>> t(kPatternCounts);
+        for (int k = 3; k < kPatternCounts; ++k) AppendFeathered(t[static_cast<size_t>(k)], k);
+        return t;
+    }();
+    struct Steps {
+        std::vector<int> t;
+        int n = 0;
+    };
+    static std::array<Steps, 3> steps = [] {
+        std::array<Steps, 3> s;
+        const Pattern kinds[3] = {Pattern::Fan, Pattern::SectorSolid, Pattern::SectorHole};
+        for (size_t i = 0; i < 3; ++i) {
+            AppendSteps(s[i].t, kinds[i], kPatternCounts);
+            s[i].n = kPatternCounts;
+        }
+        return s;
+    }();
+    if (kind == Pattern::Feathered) {
+        if (feathered.size() <= static_cast<size_t>(n)) feathered.resize(static_cast<size_t>(n) + 1);
+        std::vector<int>& t = feathered[static_cast<size_t>(n)];
+        if (t.empty()) AppendFeathered(t, n);
+        return {t.data(), static_cast<int>(t.size())};
+    }
+    Steps& st = steps[kind == Pattern::Fan ? 0 : kind == Pattern::SectorSolid ? 1 : 2];
+    if (n > st.n) {
+        AppendSteps(st.t, kind, n);
+        st.n = n;
+    }
+    const int count = kind == Pattern::Fan ? std::max(0, n - 2) * 3 : n * (kind == Pattern::SectorHole ? 18 : 12);
+    return {st.t.data(), count};
 }
 
 // A window renderer's drawing size: its logical size when one is set, else its output.
@@ -413,10 +445,12 @@ int* SdlPainter::AddIndices(int nIndices) {
     return out;
 }
 
-void SdlPainter::AddPattern(const std::vector<int>& pattern, int base) {
-    int* out = AddIndices(static_cast<int>(pattern.size()));
-    for (size_t i = 0; i < pattern.size(); ++i) out[i] = pattern[i] + base;
+void SdlPainter::AddPattern(const int* pattern, int count, int base) {
+    int* out = AddIndices(count);
+    for (int i = 0; i < count; ++i) out[i] = pattern[i] + base;
 }
+
+void SdlPainter::AddPattern(IndexSpan pattern, int base) { AddPattern(pattern.data, pattern.count, base); }
 
 void SdlPainter::Commit(const SdlTexture* tex, int firstIndex) {
     const int count = indexCount_ - firstIndex;

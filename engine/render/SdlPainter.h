@@ -42,6 +42,12 @@ private:
     uint64_t id_;
 };
 
+// A run of indices in one of the painter's shared shape patterns.
+struct IndexSpan {
+    const int* data;
+    int count;
+};
+
 class SdlPainter final : public Painter {
 public:
     // Headless: our rasteriser over a new w x h surface. Needs no display. Null on failure.
@@ -109,7 +115,8 @@ private:
     // Room for `nIndices` more indices.
     int* AddIndices(int nIndices);
     // Appends a shared index pattern for a shape whose first vertex is `base`.
-    void AddPattern(const std::vector<int>& pattern, int base);
+    void AddPattern(const int* pattern, int count, int base);
+    void AddPattern(IndexSpan pattern, int base);
     // Closes the geometry appended since `firstIndex` into the current run.
     void Commit(const SdlTexture* tex, int firstIndex);
 
