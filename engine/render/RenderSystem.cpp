@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLabels.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -39,6 +40,45 @@ struct Item {
     int order;  // creation order, for ties
     bool text;  // world texts go over the camera's other renderers
 };
+
+// The renderer list is walked pointer by pointer over thousands of objects (most of them pooled
+// and inactive): their memory is asked for a few steps ahead, so the walk does not wait on each.
+template <class T>
+void PrefetchObject(const T* p) {
+    if (!p) return;
+    const char* c = reinterpret_cast<const char*>(p);
+    for (size_t off = 0; off < sizeof(T); off += 64) __builtin_prefetch(c + off);
+}
+
+void Prefetch(const std::vector<Renderer*>& all, size_t i) {
+    if (i + 16 < all.size()) __builtin_prefetch(all[i + 16]);
+    if (i + 8 < all.size()) {
+        const Renderer* r = all[i + 8];
+        PrefetchObject(r);
+        __builtin_prefetch(r->life().get());
+        PrefetchObject(r->gameObject());
+    }
+    if (i + 4 < all.size()) {
+        const GameObject* go = all[i + 4]->gameObject();
+        if (go && go->activeInHierarchy()) PrefetchObject(go->transform());
+    }
+}
+
+// What drawing reads, likewise: the transform and the material, then the material's lists.
+Material* DrawnMaterial(Renderer* r) { return r->hasMaterialInstance() ? r->material() : r->sharedMaterial().get(); }
+
+void PrefetchDraw(const std::vector<Item>& items, size_t i) {
+    if (i + 6 < items.size()) {
+        Renderer* r = items[i + 6].r;
+        PrefetchObject(r->gameObject()->transform());
+        PrefetchObject(DrawnMaterial(r));
+    }
+    if (i + 3 < items.size())
+        if (const Material* m = DrawnMaterial(items[i + 3].r)) {
+            if (!m->floats().empty()) __builtin_prefetch(&*m->floats().begin());
+            if (!m->colors().empty()) __builtin_prefetch(&*m->colors().begin());
+        }
+}
 
 const bool g_installed = [] {
     AddDrawPass(0, [](Painter& p) { RenderSystem::DrawWorld(p); });
@@ -92,7 +132,10 @@ void RenderSystem::DrawCamera(const Camera& cam, Painter& p) {
     items.clear();
     if (items.capacity() < Renderer::All().size()) items.reserve(Renderer::All().size() * 2);
     int order = 0;
-    for (Renderer* r : Renderer::All()) {
+    const std::vector<Renderer*>& all = Renderer::All();
+    for (size_t i = 0; i < all.size(); ++i) {
+        Prefetch(all, i);
+        Renderer* r = all[i];
         ++order;
         if (!r->isVisible()) continue;
         if ((cam.cullingMask & (1 << (r->gameObject()->layer() & 31))) == 0) continue;
@@ -109,7 +152,10 @@ void RenderSystem::DrawCamera(const Camera& cam, Painter& p) {
     });
     ++nesting;
     p.PushClip(topLeft);
-    for (auto& it : items) it.r->Draw(view);
+    for (size_t i = 0; i < items.size(); ++i) {
+        PrefetchDraw(items, i);
+        items[i].r->Draw(view);
+    }
     --nesting;
     p.PopClip();
 }

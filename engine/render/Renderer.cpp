@@ -402,7 +402,7 @@ void Renderer::SetMaterial(std::shared_ptr<Material> m) { instance_ = std::move(
 
 Color Renderer::EffectiveColor(const std::string& name) const {
     Color c;
-    if (block_.GetColor(name, c)) return c;
+    if (!block_.isEmpty() && block_.GetColor(name, c)) return c;
     const Material* m = instance_ ? instance_.get() : shared_.get();
     if (m) return m->GetColor(name);
     return name == "_Color" ? Color::white() : Color::clear();
@@ -410,9 +410,11 @@ Color Renderer::EffectiveColor(const std::string& name) const {
 
 float Renderer::EffectiveFloat(const std::string& name) const {
     float f = 0;
-    if (block_.GetFloat(name, f)) return f;
+    if (!block_.isEmpty() && block_.GetFloat(name, f)) return f;
     const Material* m = instance_ ? instance_.get() : shared_.get();
-    return m ? m->GetFloat(name) : 0.0f;
+    if (!m) return 0.0f;
+    const float* v = m->floats().Find(name);
+    return v ? *v : 0.0f;
 }
 
 Vector3 Renderer::SortPosition() const { return transform()->position(); }
