@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLabels.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -31,12 +32,53 @@ void RenderFrame() {
     g_buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The sort keys are copied in, so sorting reads no renderer.
 struct Item {
     Renderer* r;
     float depth;
+    int sortingOrder;
     int order;  // creation order, for ties
     bool text;  // world texts go over the camera's other renderers
 };
+
+// The renderer list is walked pointer by pointer over thousands of objects (most of them pooled
+// and inactive): their memory is asked for a few steps ahead, so the walk does not wait on each.
+template <class T>
+void PrefetchObject(const T* p) {
+    if (!p) return;
+    const char* c = reinterpret_cast<const char*>(p);
+    for (size_t off = 0; off < sizeof(T); off += 64) __builtin_prefetch(c + off);
+}
+
+void Prefetch(const std::vector<Renderer*>& all, size_t i) {
+    if (i + 16 < all.size()) __builtin_prefetch(all[i + 16]);
+    if (i + 8 < all.size()) {
+        const Renderer* r = all[i + 8];
+        PrefetchObject(r);
+        __builtin_prefetch(r->life().get());
+        PrefetchObject(r->gameObject());
+    }
+    if (i + 4 < all.size()) {
+        const GameObject* go = all[i + 4]->gameObject();
+        if (go && go->activeInHierarchy()) PrefetchObject(go->transform());
+    }
+}
+
+// What drawing reads, likewise: the transform and the material, then the material's lists.
+Material* DrawnMaterial(Renderer* r) { return r->hasMaterialInstance() ? r->material() : r->sharedMaterial().get(); }
+
+void PrefetchDraw(const std::vector<Item>& items, size_t i) {
+    if (i + 6 < items.size()) {
+        Renderer* r = items[i + 6].r;
+        PrefetchObject(r->gameObject()->transform());
+        PrefetchObject(DrawnMaterial(r));
+    }
+    if (i + 3 < items.size())
+        if (const Material* m = DrawnMaterial(items[i + 3].r)) {
+            if (!m->floats().empty()) __builtin_prefetch(&*m->floats().begin());
+            if (!m->colors().empty()) __builtin_prefetch(&*m->colors().begin());
+        }
+}
 
 const bool g_installed = [] {
     AddDrawPass(0, [](Painter& p) { RenderSystem::DrawWorld(p); });
@@ -90,24 +132,30 @@ void RenderSystem::DrawCamera(const Camera& cam, Painter& p) {
     items.clear();
     if (items.capacity() < Renderer::All().size()) items.reserve(Renderer::All().size() * 2);
     int order = 0;
-    for (Renderer* r : Renderer::All()) {
+    const std::vector<Renderer*>& all = Renderer::All();
+    for (size_t i = 0; i < all.size(); ++i) {
+        Prefetch(all, i);
+        Renderer* r = all[i];
         ++order;
         if (!r->isVisible()) continue;
         if ((cam.cullingMask & (1 << (r->gameObject()->layer() & 31))) == 0) continue;
         float d = view.Depth(r->SortPosition());
         if (d < cam.nearClipPlane || d > cam.farClipPlane) continue;
-        items.push_back({r, d, order, dynamic_cast<TextMesh*>(r) != nullptr});
+        items.push_back({r, d, r->sortingOrder, order, dynamic_cast<TextMesh*>(r) != nullptr});
     }
     // In place (a stable sort would take a buffer): creation order breaks ties.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.text != b.text) return b.text;
-        if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
     });
     ++nesting;
     p.PushClip(topLeft);
-    for (auto& it : items) it.r->Draw(view);
+    for (size_t i = 0; i < items.size(); ++i) {
+        PrefetchDraw(items, i);
+        items[i].r->Draw(view);
+    }
     --nesting;
     p.PopClip();
 }

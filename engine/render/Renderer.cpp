@@ -95,13 +95,20 @@ struct Facing {
     Vector2 operator()(float x, float z) const { return centre + right * (x * pxX) + forward * (z * pxZ); }
 };
 
-bool FacingOf(const WorldView& view, const Matrix4x4& m, Facing& f) {
+// The projected centre and the pixels per local unit (enough to cull by); false when behind the camera.
+bool FacingCentre(const WorldView& view, const Matrix4x4& m, Facing& f) {
     const Vector3 c = m.MultiplyPoint3x4({0, 0, 0});
     if (!view.Project(c, f.centre)) return false;
     const float ppu = view.PixelsPerUnitAt(view.Depth(c));
+    f.pxX = m.MultiplyVector({1, 0, 0}).magnitude() * ppu;
+    f.pxZ = m.MultiplyVector({0, 0, 1}).magnitude() * ppu;
+    return true;
+}
+
+// The on-screen directions of the local axes, after FacingCentre.
+void FacingAxes(const WorldView& view, const Matrix4x4& m, Facing& f) {
+    const Vector3 c = m.MultiplyPoint3x4({0, 0, 0});
     const Vector3 ax = m.MultiplyVector({1, 0, 0}), az = m.MultiplyVector({0, 0, 1});
-    f.pxX = ax.magnitude() * ppu;
-    f.pxZ = az.magnitude() * ppu;
     // Directions on screen of the local axes (short steps, so perspective does not bend them).
     Vector2 px, pz;
     const float step = 0.01f;
@@ -114,12 +121,11 @@ bool FacingOf(const WorldView& view, const Matrix4x4& m, Facing& f) {
         Vector2 r = lx > 1e-6f ? dx / lx : Vector2{1, 0};
         f.right = r;
         f.forward = {r.y, -r.x};
-        return true;
+        return;
     }
     f.forward = dz / lz;
     Vector2 perp{-f.forward.y, f.forward.x};
     f.right = (perp.x * dx.x + perp.y * dx.y) >= 0 ? perp : perp * -1.0f;
-    return true;
 }
 
 // An ellipse in the facing plane around local (cx, cz).
@@ -160,19 +166,48 @@ void BoxCorners(Vector3 half, bool yOnlyTop, std::vector<Vector3>& c) {
     }
 }
 
+// A capsule's points on its two unit half-spheres: 13 latitudes of 32 points each, made once.
+struct CapsuleUnit {
+    float x, y, z;  // x and z across, y up (before the half-sizes)
+    int cap;        // -1 bottom, 1 top
+};
+const std::vector<CapsuleUnit>& CapsuleTable() {
+    static const std::vector<CapsuleUnit> t = [] {
+        std::vector<CapsuleUnit> u;
+        for (int cap = -1; cap <= 1; cap += 2)
+            for (int lat = -6; lat <= 6; ++lat) {
+                float phi = lat * (Mathf::PI / 2.0f) / 6.0f;  // -90..90 degrees
+                float ry = std::sin(phi), rr = std::cos(phi);
+                for (int lon = 0; lon < 32; ++lon) {
+                    float a = 2.0f * Mathf::PI * lon / 32;
+                    u.push_back({std::cos(a) * rr, ry, std::sin(a) * rr, cap});
+                }
+            }
+        return u;
+    }();
+    return t;
+}
+
 void CapsulePoints(Vector3 half, std::vector<Vector3>& pts) {
     pts.clear();
     float r = std::max(half.x, half.z);
     float cy = std::max(0.0f, half.y - r);
-    for (int cap = -1; cap <= 1; cap += 2)
-        for (int lat = -6; lat <= 6; ++lat) {
-            float phi = lat * (Mathf::PI / 2.0f) / 6.0f;  // -90..90 degrees
-            float ry = std::sin(phi), rr = std::cos(phi);
-            for (int lon = 0; lon < 32; ++lon) {
-                float a = 2.0f * Mathf::PI * lon / 32;
-                pts.push_back({std::cos(a) * rr * half.x, cap * cy + ry * r, std::sin(a) * rr * half.z});
+    for (const CapsuleUnit& u : CapsuleTable()) pts.push_back({u.x * half.x, u.cap * cy + u.y * r, u.z * half.z});
+}
+
+// A star's rim directions for n points (2n + 1, the first toward +z, the last closing it), made
+// for every n at first use.
+const std::vector<Vector2>& StarDirections(int n) {
+    static const std::vector<std::vector<Vector2>> tables = [] {
+        std::vector<std::vector<Vector2>> t(65);
+        for (int points = 3; points < 65; ++points)
+            for (int k = 0; k <= 2 * points; ++k) {
+                float a = Mathf::PI * 0.5f + Mathf::PI * k / points;
+                t[static_cast<size_t>(points)].push_back({std::cos(a), std::sin(a)});
             }
-        }
+        return t;
+    }();
+    return tables[static_cast<size_t>(n)];
 }
 
 void StarTriangles(const WorldView& view, const Facing& f, int n, float rOut, float rIn, float sx, float sz,
@@ -181,10 +216,11 @@ void StarTriangles(const WorldView& view, const Facing& f, int n, float rOut, fl
     auto& tris = S().points;
     tris.clear();
     const Vector2 ctr = f(0, 0);
+    const std::vector<Vector2>& dirs = StarDirections(n);
     auto rim = [&](int k) {
-        float a = Mathf::PI * 0.5f + Mathf::PI * k / n;  // first point toward +z
         float r = (k % 2 == 0) ? rOut : rIn;
-        return f(std::cos(a) * r * sx, std::sin(a) * r * sz);
+        const Vector2 d = dirs[static_cast<size_t>(k)];
+        return f(d.x * r * sx, d.y * r * sz);
     };
     Vector2 prev = rim(0);
     for (int k = 0; k < 2 * n; ++k) {
@@ -366,7 +402,7 @@ void Renderer::SetMaterial(std::shared_ptr<Material> m) { instance_ = std::move(
 
 Color Renderer::EffectiveColor(const std::string& name) const {
     Color c;
-    if (block_.GetColor(name, c)) return c;
+    if (!block_.isEmpty() && block_.GetColor(name, c)) return c;
     const Material* m = instance_ ? instance_.get() : shared_.get();
     if (m) return m->GetColor(name);
     return name == "_Color" ? Color::white() : Color::clear();
@@ -374,9 +410,11 @@ Color Renderer::EffectiveColor(const std::string& name) const {
 
 float Renderer::EffectiveFloat(const std::string& name) const {
     float f = 0;
-    if (block_.GetFloat(name, f)) return f;
+    if (!block_.isEmpty() && block_.GetFloat(name, f)) return f;
     const Material* m = instance_ ? instance_.get() : shared_.get();
-    return m ? m->GetFloat(name) : 0.0f;
+    if (!m) return 0.0f;
+    const float* v = m->floats().Find(name);
+    return v ? *v : 0.0f;
 }
 
 Vector3 Renderer::SortPosition() const { return transform()->position(); }
@@ -401,11 +439,25 @@ void MeshShape::Reflect(FieldVisitor& v) {
 }
 
 namespace {
+// Property names looked up for every shape drawn, made once.
+const std::string& ColorName() {
+    static const std::string s = "_Color";
+    return s;
+}
+const std::string& OutlineColorName() {
+    static const std::string s = "_OutlineColor";
+    return s;
+}
+const std::string& OutlineWidthName() {
+    static const std::string s = "_OutlineWidth";
+    return s;
+}
+
 // Draws a shape; its colours come from `source` when given (read only for shapes on screen).
 void DrawShapeFrom(const WorldView& view, const MeshShape& shape, const Matrix4x4& m, Color color, float outlineWidth,
                    Color outlineColor, const Renderer* source) {
     Facing f;
-    const bool facing = FacingOf(view, m, f);
+    const bool facing = FacingCentre(view, m, f);
     if (FacesScreen(shape.kind) && !facing) return;  // behind the camera
     const float pxPerLocal = std::max(f.pxX, f.pxZ);
     bool outlined = outlineWidth > 0 && (source || outlineColor.a > 0);
@@ -424,9 +476,10 @@ void DrawShapeFrom(const WorldView& view, const MeshShape& shape, const Matrix4x
             f.centre.y - reach > clip.yMax())
             return;
     }
+    if (facing) FacingAxes(view, m, f);
     if (source) {
-        color = source->EffectiveColor("_Color");
-        if (outlined) outlineColor = source->EffectiveColor("_OutlineColor");
+        color = source->EffectiveColor(ColorName());
+        if (outlined) outlineColor = source->EffectiveColor(OutlineColorName());
         outlined = outlined && outlineColor.a > 0;
     }
     if (outlined) DrawShapeOnce(view, shape, m, f, outlineColor, grow);
@@ -442,7 +495,7 @@ void DrawShape(const WorldView& view, const MeshShape& shape, const Matrix4x4& m
 }
 
 void MeshRenderer::Draw(const WorldView& view) {
-    DrawShapeFrom(view, shape, transform()->localToWorldMatrix(), Color::white(), EffectiveFloat("_OutlineWidth"),
+    DrawShapeFrom(view, shape, transform()->localToWorldMatrix(), Color::white(), EffectiveFloat(OutlineWidthName()),
                   Color::clear(), this);
 }
 

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -66,6 +67,71 @@ void RimOffsets(const Vector2* pts, int n, std::vector<Vector2>& out) {
         float cosHalf = std::max(0.35f, m.x * n2.x + m.y * n2.y);
         out[static_cast<size_t>(i)] = {m.x / cosHalf, m.y / cosHalf};
     }
+}
+
+// Index patterns shared by every shape of one point count, kept: a shape only adds its first
+// vertex's index to them. Vertices of an n-point shape: the n outline points, then (feathered) the
+// n rim points outside them; a sector's are n + 1 steps of four rings. Every count the painter's
+// round shapes use is made at first use, so drawing never grows the tables.
+enum class Pattern { Fan, Feathered, SectorSolid, SectorHole };
+constexpr int kPatternCounts = 161;  // round shapes use at most 160 points
+
+void AppendFeathered(std::vector<int>& t, int n) {
+    t.clear();
+    for (int i = 1; i + 1 < n; ++i) t.insert(t.end(), {0, i, i + 1});
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        t.insert(t.end(), {i, j, n + j, i, n + j, n + i});
+    }
+}
+
+// A fan's or a sector's pattern for n points is the start of the one for more points.
+void AppendSteps(std::vector<int>& t, Pattern kind, int n) {
+    t.clear();
+    if (kind == Pattern::Fan) {
+        for (int i = 1; i + 1 < n; ++i) t.insert(t.end(), {0, i, i + 1});
+        return;
+    }
+    // Rings: [inner rim outside, inner edge, outer edge, outer rim outside].
+    for (int i = 0; i < n; ++i) {
+        const int a = i * 4, b = (i + 1) * 4;
+        for (int r = kind == Pattern::SectorHole ? 0 : 1; r < 3; ++r)
+            t.insert(t.end(), {a + r, b + r, b + r + 1, a + r, b + r + 1, a + r + 1});
+    }
+}
+
+IndexSpan IndexPattern(Pattern kind, int n) {
+    static std::vector<std::vector<int>> feathered = [] {
+        std::vector<std::vector<int>> t(kPatternCounts);
+        for (int k = 3; k < kPatternCounts; ++k) AppendFeathered(t[static_cast<size_t>(k)], k);
+        return t;
+    }();
+    struct Steps {
+        std::vector<int> t;
+        int n = 0;
+    };
+    static std::array<Steps, 3> steps = [] {
+        std::array<Steps, 3> s;
+        const Pattern kinds[3] = {Pattern::Fan, Pattern::SectorSolid, Pattern::SectorHole};
+        for (size_t i = 0; i < 3; ++i) {
+            AppendSteps(s[i].t, kinds[i], kPatternCounts);
+            s[i].n = kPatternCounts;
+        }
+        return s;
+    }();
+    if (kind == Pattern::Feathered) {
+        if (feathered.size() <= static_cast<size_t>(n)) feathered.resize(static_cast<size_t>(n) + 1);
+        std::vector<int>& t = feathered[static_cast<size_t>(n)];
+        if (t.empty()) AppendFeathered(t, n);
+        return {t.data(), static_cast<int>(t.size())};
+    }
+    Steps& st = steps[kind == Pattern::Fan ? 0 : kind == Pattern::SectorSolid ? 1 : 2];
+    if (n > st.n) {
+        AppendSteps(st.t, kind, n);
+        st.n = n;
+    }
+    const int count = kind == Pattern::Fan ? std::max(0, n - 2) * 3 : n * (kind == Pattern::SectorHole ? 18 : 12);
+    return {st.t.data(), count};
 }
 
 // A window renderer's drawing size: its logical size when one is set, else its output.
@@ -379,14 +445,31 @@ SDL_Texture* SdlPainter::Upload(const SdlTexture& t) {
     return tex;
 }
 
-int SdlPainter::Reserve(int nVerts) {
-    const int base = static_cast<int>(verts_.size());
-    verts_.resize(verts_.size() + static_cast<size_t>(nVerts));
-    return base;
+DrawVertex* SdlPainter::AddVertices(int nVerts, int& base) {
+    base = vertCount_;
+    const size_t need = static_cast<size_t>(vertCount_ + nVerts);
+    if (verts_.size() < need) verts_.resize(std::max(need, verts_.size() * 2));
+    vertCount_ += nVerts;
+    return verts_.data() + base;
 }
 
-void SdlPainter::Commit(const SdlTexture* tex, size_t firstIndex) {
-    const int count = static_cast<int>(indices_.size() - firstIndex);
+int* SdlPainter::AddIndices(int nIndices) {
+    const size_t need = static_cast<size_t>(indexCount_ + nIndices);
+    if (indices_.size() < need) indices_.resize(std::max(need, indices_.size() * 2));
+    int* out = indices_.data() + indexCount_;
+    indexCount_ += nIndices;
+    return out;
+}
+
+void SdlPainter::AddPattern(const int* pattern, int count, int base) {
+    int* out = AddIndices(count);
+    for (int i = 0; i < count; ++i) out[i] = pattern[i] + base;
+}
+
+void SdlPainter::AddPattern(IndexSpan pattern, int base) { AddPattern(pattern.data, pattern.count, base); }
+
+void SdlPainter::Commit(const SdlTexture* tex, int firstIndex) {
+    const int count = indexCount_ - firstIndex;
     if (count <= 0) return;
     if (!batches_.empty()) {
         Batch& last = batches_.back();
@@ -397,12 +480,12 @@ void SdlPainter::Commit(const SdlTexture* tex, size_t firstIndex) {
             return;
         }
     }
-    batches_.push_back({tex, tex ? tex->id() : 0, clip_, clipped_, static_cast<int>(firstIndex), count});
+    batches_.push_back({tex, tex ? tex->id() : 0, clip_, clipped_, firstIndex, count});
 }
 
 void SdlPainter::Flush() {
     lastBatches_ = static_cast<int>(batches_.size());
-    lastTriangles_ = static_cast<int>(indices_.size() / 3);
+    lastTriangles_ = indexCount_ / 3;
     if (SDL_Surface* t = surface_ ? surface_ : frame_) {
         struct Job {
             RasterImage target;
@@ -456,13 +539,12 @@ void SdlPainter::Flush() {
             }
             static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
             SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(verts_.data()),
-                               static_cast<int>(verts_.size()), indices_.data() + b.first, b.count);
+                               vertCount_, indices_.data() + b.first, b.count);
         }
         SDL_RenderFlush(renderer_);
     }
     pendingClear_ = false;
-    verts_.clear();
-    indices_.clear();
+    vertCount_ = indexCount_ = 0;
     batches_.clear();
 }
 
@@ -472,8 +554,7 @@ void SdlPainter::Clear(const Color& c) {
     sizeH_ = height();
     // Everything queued is covered: drop it.
     SDL_Color k = ToSdl(c);
-    verts_.clear();
-    indices_.clear();
+    vertCount_ = indexCount_ = 0;
     batches_.clear();
     pendingClear_ = true;
     clearColor_ = (static_cast<uint32_t>(k.a) << 24) | (static_cast<uint32_t>(k.r) << 16) |
@@ -494,25 +575,28 @@ void SdlPainter::FillPolygon(const Vector2* points, int count, const Color& c) {
 
 void SdlPainter::FillTriangles(const Vector2* points, int count, const Color& c) {
     if (count < 3 || c.a <= 0) return;
-    SDL_Color k = ToSdl(c);
+    const SDL_Color k = ToSdl(c);
     count -= count % 3;
-    const size_t firstIndex = indices_.size();
-    const int base = Reserve(count);
+    const int firstIndex = indexCount_;
+    int base = 0;
+    DrawVertex* v = AddVertices(count, base);
+    int* idx = AddIndices(count);
     for (int i = 0; i < count; ++i) {
-        verts_[static_cast<size_t>(base + i)] = V(points[i], k);
-        indices_.push_back(base + i);
+        v[i] = V(points[i], k);
+        idx[i] = base + i;
     }
     Commit(nullptr, firstIndex);
 }
 
 void SdlPainter::FillConvex(const Vector2* pts, int n, const Color& c, bool feather) {
     if (n < 3 || c.a <= 0) return;
-    SDL_Color k = ToSdl(c);
-    const size_t firstIndex = indices_.size();
+    const SDL_Color k = ToSdl(c);
+    const int firstIndex = indexCount_;
+    int base = 0;
     if (!feather) {
-        const int base = Reserve(n);
-        for (int i = 0; i < n; ++i) verts_[static_cast<size_t>(base + i)] = V(pts[i], k);
-        for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+        DrawVertex* v = AddVertices(n, base);
+        for (int i = 0; i < n; ++i) v[i] = V(pts[i], k);
+        AddPattern(IndexPattern(Pattern::Fan, n), base);
         Commit(nullptr, firstIndex);
         return;
     }
@@ -520,20 +604,15 @@ void SdlPainter::FillConvex(const Vector2* pts, int n, const Color& c, bool feat
     SDL_Color clear = k;
     clear.a = 0;
     // Inner polygon pulled in half a pixel, rim from there to half a pixel outside.
-    const int base = Reserve(2 * n);
+    DrawVertex* v = AddVertices(2 * n, base);
     for (int i = 0; i < n; ++i) {
         const Vector2 o = scratch_[static_cast<size_t>(i)] * 0.5f;
-        verts_[static_cast<size_t>(base + i)] = V(pts[i] - o, k);
-        verts_[static_cast<size_t>(base + n + i)] = V(pts[i] + o, clear);
+        v[i] = V(pts[i] - o, k);
+        v[n + i] = V(pts[i] + o, clear);
     }
-    for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
-    for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
-        indices_.insert(indices_.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
-    }
+    AddPattern(IndexPattern(Pattern::Feathered, n), base);
     Commit(nullptr, firstIndex);
 }
-
 
 void SdlPainter::FillCircle(const Vector2& center, float radius, const Color& c) {
     if (radius <= 0 || c.a <= 0) return;
@@ -541,24 +620,27 @@ void SdlPainter::FillCircle(const Vector2& center, float radius, const Color& c)
         center.y - radius > sizeH_ + 1)
         return;
     const int n = SegmentsFor(radius);
-    const std::vector<Vector2>& unit = UnitCircle(n);
+    const Vector2* unit = UnitCircle(n).data();
     // The rim of a regular polygon: half a pixel across each edge.
     const float half = 0.5f / std::cos(Mathf::PI / n);
     const float rIn = std::max(0.0f, radius - half), rOut = radius + half;
-    SDL_Color k = ToSdl(c), clear = k;
-    clear.a = 0;
-    const size_t firstIndex = indices_.size();
-    const int base = Reserve(2 * n);
+    const SDL_Color k = ToSdl(c);
+    const DrawVertex inner = V(center, k);
+    DrawVertex outer = inner;
+    outer.a = 0;
+    const int firstIndex = indexCount_;
+    int base = 0;
+    DrawVertex* v = AddVertices(2 * n, base);
     for (int i = 0; i < n; ++i) {
-        const Vector2 u = unit[static_cast<size_t>(i)];
-        verts_[static_cast<size_t>(base + i)] = V({center.x + u.x * rIn, center.y + u.y * rIn}, k);
-        verts_[static_cast<size_t>(base + n + i)] = V({center.x + u.x * rOut, center.y + u.y * rOut}, clear);
+        const Vector2 u = unit[i];
+        v[i] = inner;
+        v[i].x = center.x + u.x * rIn;
+        v[i].y = center.y + u.y * rIn;
+        v[n + i] = outer;
+        v[n + i].x = center.x + u.x * rOut;
+        v[n + i].y = center.y + u.y * rOut;
     }
-    for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
-    for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
-        indices_.insert(indices_.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
-    }
+    AddPattern(IndexPattern(Pattern::Feathered, n), base);
     Commit(nullptr, firstIndex);
 }
 
@@ -586,22 +668,15 @@ void SdlPainter::FillSector(const Vector2& center, float innerRadius, float oute
         cols[0] = k;
     }
     const int rings = 4;
-    const size_t firstIndex = indices_.size();
-    const int base = Reserve((n + 1) * rings);
+    const int firstIndex = indexCount_;
+    int base = 0;
+    DrawVertex* v = AddVertices((n + 1) * rings, base);
     for (int i = 0; i <= n; ++i) {
         float a = (startDeg + sweepDeg * i / n) * Mathf::Deg2Rad;
         float ca = std::cos(a), sa = std::sin(a);
-        for (int r = 0; r < rings; ++r)
-            verts_[static_cast<size_t>(base + i * rings + r)] =
-                V({center.x + ca * radii[r], center.y + sa * radii[r]}, cols[r]);
+        for (int r = 0; r < rings; ++r) v[i * rings + r] = V({center.x + ca * radii[r], center.y + sa * radii[r]}, cols[r]);
     }
-    for (int i = 0; i < n; ++i) {
-        int a = base + i * rings, b = base + (i + 1) * rings;
-        for (int r = 0; r + 1 < rings; ++r) {
-            if (!hole && r == 0) continue;
-            indices_.insert(indices_.end(), {a + r, b + r, b + r + 1, a + r, b + r + 1, a + r + 1});
-        }
-    }
+    AddPattern(IndexPattern(hole ? Pattern::SectorHole : Pattern::SectorSolid, n), base);
     Commit(nullptr, firstIndex);
 }
 
@@ -620,13 +695,14 @@ void SdlPainter::DrawTexture(const Texture& tex, const Rect& src, const Vector2 
     float w = static_cast<float>(st->width()), h = static_cast<float>(st->height());
     float u0 = src.x / w, v0 = src.y / h, u1 = (src.x + src.width) / w, v1 = (src.y + src.height) / h;
     SDL_Color k = ToSdl(tint);
-    const size_t firstIndex = indices_.size();
-    const int base = Reserve(4);
-    verts_[static_cast<size_t>(base)] = V(dst[0], k, u0, v0);
-    verts_[static_cast<size_t>(base + 1)] = V(dst[1], k, u1, v0);
-    verts_[static_cast<size_t>(base + 2)] = V(dst[2], k, u1, v1);
-    verts_[static_cast<size_t>(base + 3)] = V(dst[3], k, u0, v1);
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    const int firstIndex = indexCount_;
+    int base = 0;
+    DrawVertex* v = AddVertices(4, base);
+    v[0] = V(dst[0], k, u0, v0);
+    v[1] = V(dst[1], k, u1, v0);
+    v[2] = V(dst[2], k, u1, v1);
+    v[3] = V(dst[3], k, u0, v1);
+    AddPattern(IndexPattern(Pattern::Fan, 4), base);
     Commit(st, firstIndex);
 }
 

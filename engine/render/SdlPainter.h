@@ -44,6 +44,12 @@ private:
     uint64_t id_;
 };
 
+// A run of indices in one of the painter's shared shape patterns.
+struct IndexSpan {
+    const int* data;
+    int count;
+};
+
 class SdlPainter final : public Painter {
 public:
     // Headless: our rasteriser over a new w x h surface. Needs no display. Null on failure.
@@ -114,10 +120,15 @@ private:
     bool EnsureFrame();
     // Convex fill with a feathered rim; `feather` false for pixel-exact edges.
     void FillConvex(const Vector2* pts, int n, const Color& c, bool feather);
-    // Room for `nVerts` more vertices; returns the index of the first.
-    int Reserve(int nVerts);
+    // Room for `nVerts` more vertices, the first at index `base`.
+    DrawVertex* AddVertices(int nVerts, int& base);
+    // Room for `nIndices` more indices.
+    int* AddIndices(int nIndices);
+    // Appends a shared index pattern for a shape whose first vertex is `base`.
+    void AddPattern(const int* pattern, int count, int base);
+    void AddPattern(IndexSpan pattern, int base);
     // Closes the geometry appended since `firstIndex` into the current run.
-    void Commit(const SdlTexture* tex, size_t firstIndex);
+    void Commit(const SdlTexture* tex, int firstIndex);
 
     struct Batch {
         const SdlTexture* tex;
@@ -137,8 +148,10 @@ private:
     std::vector<Rect> clips_;
     RasterClip clip_;
     bool clipped_ = false;
+    // Grown, never shrunk: the frame's geometry is the first vertCount_ / indexCount_ entries.
     std::vector<DrawVertex> verts_;
     std::vector<int> indices_;
+    int vertCount_ = 0, indexCount_ = 0;
     std::vector<Batch> batches_;
     std::vector<Vector2> scratch_;
     bool pendingClear_ = false;

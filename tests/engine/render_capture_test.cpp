@@ -478,6 +478,65 @@ TEST(SdlPainterTest, ClipsNestAndRestore) {
     EXPECT_COLOR(px, 48, 48, Color::blue());
 }
 
+// Round shapes of every size (so of every point count) land where they should, and a painter whose
+// buffers held a bigger frame draws the next one exactly as a fresh painter does.
+TEST(SdlPainterTest, ShapesOfEveryPointCountDrawTheSameOnKeptBuffers) {
+    auto drawFrame = [](SdlPainter& p, float scale) {
+        p.Clear(Color::black());
+        p.FillSector({100, 100}, 40 * scale, 80 * scale, 0, 90, Color::red());  // ring quarter, lower right
+        p.FillSector({300, 100}, 0, 60 * scale, 180, 90, Color::green());      // pie, upper left
+        p.FillRing({100, 300}, 30 * scale, 70 * scale, Color::blue());
+        const Vector2 hexagon[6] = {{260, 260}, {340, 260}, {370, 300}, {340, 340}, {260, 340}, {230, 300}};
+        p.FillPolygon(hexagon, 6, Color::white());
+        const Vector2 tri[3] = {{10, 390}, {60, 390}, {10, 340}};
+        p.FillTriangles(tri, 3, Color::green());
+        p.FillRect({370, 370, 20, 20}, Color::red());
+    };
+    auto big = SdlPainter::CreateSoftware(400, 400), fresh = SdlPainter::CreateSoftware(400, 400);
+    ASSERT_TRUE(big && fresh);
+    // A frame of many circles of every size first, on the painter whose buffers are kept.
+    big->Clear(Color::black());
+    for (int r = 1; r <= 200; ++r) big->FillCircle({200, 200}, static_cast<float>(r), Color::white());
+    drawFrame(*big, 1.2f);
+    big->Flush();
+    drawFrame(*big, 1.0f);
+    drawFrame(*fresh, 1.0f);
+    PixelBuffer kept, clean;
+    ASSERT_TRUE(big->ReadPixels(kept));
+    ASSERT_TRUE(fresh->ReadPixels(clean));
+    EXPECT_EQ(big->lastTriangles(), fresh->lastTriangles());
+    EXPECT_TRUE(kept.rgba == clean.rgba);
+    EXPECT_COLOR(clean, 100 + 60 * 0.7071f, 100 + 60 * 0.7071f, Color::red());
+    EXPECT_COLOR(clean, 100 + 20, 100 + 20, Color::black());  // the ring's hole
+    EXPECT_COLOR(clean, 110, 159, Color::red());
+    EXPECT_COLOR(clean, 100 - 60, 100, Color::black());       // outside the quarter
+    EXPECT_COLOR(clean, 300 - 30, 100 - 30, Color::green());
+    EXPECT_COLOR(clean, 300 + 30, 100 + 30, Color::black());
+    EXPECT_COLOR(clean, 100, 300 + 50, Color::blue());
+    EXPECT_COLOR(clean, 125, 257, Color::blue());  // late in the sweep
+    EXPECT_COLOR(clean, 100, 300, Color::black());
+    EXPECT_COLOR(clean, 300, 300, Color::white());
+    EXPECT_COLOR(clean, 245, 300, Color::white());
+    EXPECT_COLOR(clean, 20, 380, Color::green());
+    EXPECT_COLOR(clean, 380, 380, Color::red());
+    EXPECT_COLOR(clean, 373, 387, Color::red());
+
+    // Each circle alone: its centre filled, a pixel and a half past its rim untouched.
+    auto one = SdlPainter::CreateSoftware(420, 420);
+    ASSERT_TRUE(one);
+    for (int r = 1; r <= 200; r += 7) {
+        one->Clear(Color::black());
+        one->FillCircle({210.5f, 210.5f}, static_cast<float>(r), Color::white());
+        PixelBuffer px;
+        ASSERT_TRUE(one->ReadPixels(px));
+        SCOPED_TRACE(r);
+        EXPECT_COLOR(px, 210, 210, Color::white());
+        EXPECT_COLOR(px, 210.5f + r + 1.5f, 210, Color::black());
+        EXPECT_COLOR(px, 210, 210.5f - r - 2.5f, Color::black());
+        if (r > 3) EXPECT_COLOR(px, 210.5f + (r - 2) * 0.7071f, 210.5f + (r - 2) * 0.7071f, Color::white());
+    }
+}
+
 TEST(SdlPainterTest, TextMeasuresHangulAndLatinAndCaches) {
     auto p = SdlPainter::CreateSoftware(8, 8);
     ASSERT_TRUE(p);
