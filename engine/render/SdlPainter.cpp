@@ -760,23 +760,24 @@ void SdlPainter::DrawText(std::string_view utf8, const TextStyle& style, const V
     if (!text || text->glyphs.empty()) return;
     const SDL_Color k = ToSdl(tint);
     const SdlTexture* page = nullptr;
-    size_t firstIndex = indices_.size();
+    int firstIndex = indexCount_;
     for (const TextGlyph& g : text->glyphs) {
         if (g.page != page) {
             if (page) Commit(page, firstIndex);
             page = g.page;
-            firstIndex = indices_.size();
+            firstIndex = indexCount_;
         }
         const float iu = 1.0f / static_cast<float>(page->width()), iv = 1.0f / static_cast<float>(page->height());
         const float u0 = g.src.x * iu, v0 = g.src.y * iv, u1 = g.src.xMax() * iu, v1 = g.src.yMax() * iv;
         const Vector2 p0 = origin + xAxis * g.dst.x + yAxis * g.dst.y;
         const Vector2 du = xAxis * g.dst.width, dv = yAxis * g.dst.height;
-        const int base = Reserve(4);
-        verts_[static_cast<size_t>(base)] = V(p0, k, u0, v0);
-        verts_[static_cast<size_t>(base + 1)] = V(p0 + du, k, u1, v0);
-        verts_[static_cast<size_t>(base + 2)] = V(p0 + du + dv, k, u1, v1);
-        verts_[static_cast<size_t>(base + 3)] = V(p0 + dv, k, u0, v1);
-        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        int base = 0;
+        DrawVertex* v = AddVertices(4, base);
+        v[0] = V(p0, k, u0, v0);
+        v[1] = V(p0 + du, k, u1, v0);
+        v[2] = V(p0 + du + dv, k, u1, v1);
+        v[3] = V(p0 + dv, k, u0, v1);
+        AddPattern(IndexPattern(Pattern::Fan, 4), base);
     }
     Commit(page, firstIndex);
 }
