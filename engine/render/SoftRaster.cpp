@@ -18,7 +18,12 @@ constexpr int kSubBits = 4;
 constexpr int64_t kSub = 1 << kSubBits;
 constexpr float kLimit = static_cast<float>(1 << 26);
 
-int64_t Fixed(float v) { return static_cast<int64_t>(std::lround(std::clamp(v, -kLimit, kLimit) * kSub)); }
+// Rounds half away from zero, as lround does (exact: a float times 16 plus a half fits a double).
+inline int64_t Fixed(float v) {
+    const double f = static_cast<double>(std::clamp(v, -kLimit, kLimit) * kSub);
+    if (!(f == f)) return 0;  // NaN
+    return static_cast<int64_t>(f < 0 ? f - 0.5 : f + 0.5);
+}
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     int64_t q = a / b;
@@ -93,6 +98,9 @@ Edge MakeEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t px, int64_
 
 void Triangle(const RasterImage& dst, const RasterClip& clip, const DrawVertex& v0, const DrawVertex& v1in,
               const DrawVertex& v2in, const RasterImage* tex) {
+    // Each band of rows sees every triangle: most lie wholly above or below it.
+    const float fy0 = std::min({v0.y, v1in.y, v2in.y}), fy1 = std::max({v0.y, v1in.y, v2in.y});
+    if (fy1 < static_cast<float>(clip.y0) - 1.0f || fy0 > static_cast<float>(clip.y1) + 1.0f) return;
     const DrawVertex* p1 = &v1in;
     const DrawVertex* p2 = &v2in;
     int64_t x0 = Fixed(v0.x), y0 = Fixed(v0.y), x1 = Fixed(p1->x), y1 = Fixed(p1->y), x2 = Fixed(p2->x),
@@ -215,7 +223,7 @@ public:
 private:
     BandPool() {
         const unsigned hw = std::thread::hardware_concurrency();
-        const int extra = std::clamp(static_cast<int>(hw) - 1, 0, 3);
+        const int extra = std::clamp(static_cast<int>(hw) - 1, 0, 7);
         for (int i = 0; i < extra; ++i) workers_.emplace_back([this, i] { Work(i + 1); });
         for (auto& t : workers_) t.detach();
     }
