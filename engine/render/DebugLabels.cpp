@@ -1,5 +1,6 @@
 #include "engine/render/DebugLabels.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -27,7 +28,10 @@ void DebugLabels::Draw(Painter& p) {
     for (auto& l : g_shown) {
         TextureRef tex = p.RenderText(l.text, l.style);
         if (!tex) continue;
-        p.PushClip(l.rect);
+        // A box lower than its font's line would cut the descenders off: it is one line high at least.
+        Rect box = l.rect;
+        box.height = std::max(box.height, static_cast<float>(tex->height()));
+        p.PushClip(box);
         p.DrawTexture(*tex, Rect{l.rect.x, l.rect.y, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
                       l.color);
         p.PopClip();
