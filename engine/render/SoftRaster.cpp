@@ -217,7 +217,7 @@ public:
         const int want = limit.load(std::memory_order_relaxed);
         const int n = want > 0 ? std::min(want, threads()) : threads();
         // A few bands a thread: smaller bands share better, but each one looks at every triangle.
-        const int bands = std::min(n * 3, std::max(1, height / 32));
+        const int bands = std::min(n * 2, std::max(1, height / 32));
         {
             std::lock_guard<std::mutex> lock(m_);
             fn_ = fn;
