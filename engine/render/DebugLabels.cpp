@@ -1,5 +1,6 @@
 #include "engine/render/DebugLabels.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -25,7 +26,10 @@ void DebugLabels::EndFrame() {
 
 void DebugLabels::Draw(Painter& p) {
     for (auto& l : g_shown) {
-        p.PushClip(l.rect);
+        // A box lower than its font's line would cut the descenders off: it is one line high at least.
+        Rect box = l.rect;
+        box.height = std::max(box.height, p.TextRasterSize(l.text, l.style).y);
+        p.PushClip(box);
         p.DrawText(l.text, l.style, {l.rect.x, l.rect.y}, {1, 0}, {0, 1}, l.color);
         p.PopClip();
     }

@@ -11,7 +11,7 @@ namespace engine {
 class DebugLabels {
 public:
     // `r` in screen pixels, origin at the top left; the text starts at its top-left corner and
-    // is clipped to it.
+    // is clipped to it (to no less than one line of its font in height).
     static void Label(const Rect& r, const std::string& text, const TextStyle& style = {},
                       const Color& color = Color::white());
     // Render phase: the labels of this frame become the ones drawn.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -329,21 +330,56 @@ std::unique_ptr<SdlPainter> SdlPainter::CreateSoftware(int w, int h, std::string
     return p;
 }
 
+namespace {
+// OpenGL that runs on the CPU: passing our frame through it costs an upload and a textured pass
+// over every pixel for nothing.
+bool GlDrawsOnCpu(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    std::string n(reinterpret_cast<const char*>(name));
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+           n.find("software") != std::string::npos;
+}
+
+// Window surfaces whose pixels are laid out as ours (0x??RRGGBB in 32 bits) are drawn into directly.
+bool SameLayout(const SDL_Surface* s) {
+    return s && (s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888);
+}
+}  // namespace
+
 std::unique_ptr<SdlPainter> SdlPainter::CreateForWindow(SDL_Window* window, bool vsync, std::string* error) {
     if (!EnsureSdlForDrawing(error)) return nullptr;
     std::unique_ptr<SdlPainter> p(new SdlPainter());
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     p->renderer_ = SDL_CreateRenderer(window, -1, flags);
-    if (!p->renderer_) {
+    if (p->renderer_ && GlDrawsOnCpu(p->renderer_)) {
+        SDL_DestroyRenderer(p->renderer_);
+        p->renderer_ = nullptr;
+        // The window surface as plain shared-memory pixels, not one more GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_GetWindowSurface(window)) {
+            p->window_ = window;
+            p->software_ = true;
+        } else {
+            Debug::LogWarning(std::string("No window surface (") + SDL_GetError() + "); drawing through OpenGL");
+            p->renderer_ = SDL_CreateRenderer(window, -1, flags);
+        }
+    }
+    if (!p->window_ && !p->renderer_) {
         Debug::LogWarning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
         p->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         p->software_ = true;
     }
-    if (!p->renderer_) {
+    if (!p->window_ && !p->renderer_) {
         if (error) *error = std::string("cannot make a renderer: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetRenderDrawBlendMode(p->renderer_, SDL_BLENDMODE_BLEND);
+    if (p->renderer_) SDL_SetRenderDrawBlendMode(p->renderer_, SDL_BLENDMODE_BLEND);
     p->streamFrames_ = true;
     p->EnsureFrame();
     p->sizeW_ = p->width();
@@ -353,6 +389,21 @@ std::unique_ptr<SdlPainter> SdlPainter::CreateForWindow(SDL_Window* window, bool
 }
 
 bool SdlPainter::EnsureFrame() {
+    if (window_) {
+        // Drawn in place when the layouts agree; otherwise into a frame of our own, blitted over.
+        windowSurface_ = SDL_GetWindowSurface(window_);
+        const int w = width(), h = height();
+        if (!windowSurface_ || SameLayout(windowSurface_) || w <= 0 || h <= 0) {
+            if (frame_) SDL_FreeSurface(frame_);
+            frame_ = nullptr;
+            return windowSurface_ != nullptr;
+        }
+        if (frame_ && frame_->w == w && frame_->h == h) return true;
+        if (frame_) SDL_FreeSurface(frame_);
+        frame_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (frame_) SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
+        return frame_ != nullptr;
+    }
     if (!renderer_ || !streamFrames_) return false;
     int w = 0, h = 0;
     DrawingSize(renderer_, w, h);
@@ -384,9 +435,14 @@ SdlPainter::~SdlPainter() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-// A window painter draws into its renderer's viewport (the desktop host letterboxes with it).
+// A window painter draws into its viewport (the desktop host letterboxes with it).
 int SdlPainter::width() const {
     if (surface_) return surface_->w;
+    if (window_) {
+        int w = 0, h = 0;
+        OutputSize(w, h);
+        return viewW_ > 0 ? std::min(viewW_, w - viewX_) : w;
+    }
     int w = 0, h = 0;
     DrawingSize(renderer_, w, h);
     return w;
@@ -394,20 +450,114 @@ int SdlPainter::width() const {
 
 int SdlPainter::height() const {
     if (surface_) return surface_->h;
+    if (window_) {
+        int w = 0, h = 0;
+        OutputSize(w, h);
+        return viewH_ > 0 ? std::min(viewH_, h - viewY_) : h;
+    }
     int w = 0, h = 0;
     DrawingSize(renderer_, w, h);
     return h;
+}
+
+void SdlPainter::OutputSize(int& w, int& h) const {
+    w = h = 0;
+    if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+    else if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+}
+
+void SdlPainter::SetViewport(int x, int y, int w, int h) {
+    viewX_ = x;
+    viewY_ = y;
+    viewW_ = w;
+    viewH_ = h;
+    if (renderer_) {
+        const SDL_Rect viewport{x, y, w, h};
+        SDL_RenderSetViewport(renderer_, &viewport);
+    }
+}
+
+std::string SdlPainter::backendName() const {
+    if (window_) return "window surface";
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "?";
+    return info.name;
+}
+
+bool SdlPainter::vsync() const {
+    SDL_RendererInfo info{};
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+RasterImage SdlPainter::Target() {
+    SDL_Surface* s = surface_ ? surface_ : frame_;
+    if (!s && window_) {
+        // Looked up each time: a resized window replaces its surface.
+        windowSurface_ = SDL_GetWindowSurface(window_);
+        if (!SameLayout(windowSurface_)) return {};
+        const int x = std::clamp(viewX_, 0, windowSurface_->w), y = std::clamp(viewY_, 0, windowSurface_->h);
+        const int w = std::min(width(), windowSurface_->w - x), h = std::min(height(), windowSurface_->h - y);
+        if (w <= 0 || h <= 0) return {};
+        const int pitch = windowSurface_->pitch / 4;
+        return {static_cast<uint32_t*>(windowSurface_->pixels) + static_cast<std::ptrdiff_t>(y) * pitch + x, w, h, pitch};
+    }
+    if (!s) return {};
+    return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+}
+
+// Black around the viewport.
+void SdlPainter::PaintBars() {
+    int ow = 0, oh = 0;
+    OutputSize(ow, oh);
+    const int vw = viewW_ > 0 ? viewW_ : ow, vh = viewH_ > 0 ? viewH_ : oh;
+    if (vw >= ow && vh >= oh) return;
+    const SDL_Rect bars[4] = {
+        {0, 0, ow, viewY_},                                 // top
+        {0, viewY_ + vh, ow, oh - viewY_ - vh},             // bottom
+        {0, viewY_, viewX_, vh},                            // left
+        {viewX_ + vw, viewY_, ow - viewX_ - vw, vh},        // right
+    };
+    if (window_) {
+        if (!windowSurface_) return;
+        for (const SDL_Rect& r : bars)
+            if (r.w > 0 && r.h > 0) SDL_FillRect(windowSurface_, &r, SDL_MapRGB(windowSurface_->format, 0, 0, 0));
+        return;
+    }
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& r : bars)
+        if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+    const SDL_Rect viewport{viewX_, viewY_, vw, vh};
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
 }
 
 const void* SdlPainter::TextureFamily() const { return &g_family; }
 
 void SdlPainter::Present() {
     Flush();
+    if (window_) {
+        windowSurface_ = SDL_GetWindowSurface(window_);
+        if (!windowSurface_) return;
+        if (frame_) {
+            SDL_Rect at{viewX_, viewY_, frame_->w, frame_->h};
+            SDL_BlitSurface(frame_, nullptr, windowSurface_, &at);
+        }
+        PaintBars();
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    if (!renderer_) return;
     if (frame_ && frameTex_) {
         SDL_UpdateTexture(frameTex_, nullptr, frame_->pixels, frame_->pitch);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frameTex_, nullptr, nullptr);
     }
+    PaintBars();
     SDL_RenderPresent(renderer_);
 }
 
@@ -486,7 +636,7 @@ void SdlPainter::Commit(const SdlTexture* tex, int firstIndex) {
 void SdlPainter::Flush() {
     lastBatches_ = static_cast<int>(batches_.size());
     lastTriangles_ = indexCount_ / 3;
-    if (SDL_Surface* t = surface_ ? surface_ : frame_) {
+    if (const RasterImage target = Target(); target.pixels) {
         struct Job {
             RasterImage target;
             bool clear;
@@ -494,10 +644,9 @@ void SdlPainter::Flush() {
             const std::vector<Batch>* batches;
             const DrawVertex* verts;
             const int* indices;
-        } job{{static_cast<uint32_t*>(t->pixels), t->w, t->h, t->pitch / 4}, pendingClear_, clearColor_, &batches_,
-              verts_.data(), indices_.data()};
+        } job{target, pendingClear_, clearColor_, &batches_, verts_.data(), indices_.data()};
         // Each band of rows draws every batch clipped to itself.
-        RasterInBands(t->h, [](void* ctx, int y0, int y1) {
+        RasterInBands(target.height, [](void* ctx, int y0, int y1) {
             const Job& j = *static_cast<const Job*>(ctx);
             RasterImage band{j.target.pixels + static_cast<std::ptrdiff_t>(y0) * j.target.pitch, j.target.width, y1 - y0,
                              j.target.pitch};
@@ -549,7 +698,7 @@ void SdlPainter::Flush() {
 }
 
 void SdlPainter::Clear(const Color& c) {
-    if (streamFrames_ && !surface_) EnsureFrame();  // follows the window's size
+    if ((streamFrames_ || window_) && !surface_) EnsureFrame();  // follows the window's size
     sizeW_ = width();
     sizeH_ = height();
     // Everything queued is covered: drop it.
@@ -794,6 +943,15 @@ bool SdlPainter::ReadPixels(PixelBuffer& out) {
     Flush();
     if (surface_) return PixelsFromSurface(surface_, out);
     if (frame_) return PixelsFromSurface(frame_, out);
+    if (window_) {
+        const RasterImage t = Target();
+        if (!t.pixels) return false;
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(t.pixels, t.width, t.height, 32, t.pitch * 4,
+                                                              windowSurface_->format->format);
+        const bool ok = PixelsFromSurface(view, out);
+        if (view) SDL_FreeSurface(view);
+        return ok;
+    }
     out.width = w;
     out.height = h;
     out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);

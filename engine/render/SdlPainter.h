@@ -56,6 +56,9 @@ public:
     static std::unique_ptr<SdlPainter> CreateSoftware(int w, int h, std::string* error = nullptr);
     // For a window: accelerated with vsync when asked, else the window's software renderer. Without
     // a streaming texture the geometry goes to the window's renderer instead (SDL_RenderGeometry).
+    // When the only OpenGL there is draws on the CPU (Mesa's llvmpipe, as under a virtual X server),
+    // the frame is drawn straight into the window's own surface instead: no texture upload and no
+    // GL pass over the frame.
     static std::unique_ptr<SdlPainter> CreateForWindow(SDL_Window* window, bool vsync, std::string* error = nullptr);
     ~SdlPainter() override;
 
@@ -90,8 +93,14 @@ public:
     bool ReadPixels(PixelBuffer& out) override;
     const void* TextureFamily() const override;
 
-    // Flushes and shows the frame (window painters).
+    // Flushes and shows the frame (window painters), black outside the viewport.
     void Present();
+    // Window painters: the window's drawable pixels, and the part of them the frame fills.
+    void OutputSize(int& w, int& h) const;
+    void SetViewport(int x, int y, int w, int h);
+    // "window surface", or the SDL renderer's name; whether presenting waits for the display.
+    std::string backendName() const;
+    bool vsync() const;
     // Draws the queued geometry into the target.
     void Flush();
     // Null for a headless painter.
@@ -138,7 +147,15 @@ private:
         int first, count;  // range of indices
     };
 
+    // The frame as an image: the headless surface, a window's frame surface, or its part of the
+    // window surface.
+    RasterImage Target();
+    void PaintBars();
+
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;      // set when drawing into the window's surface
+    SDL_Surface* windowSurface_ = nullptr;
+    int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
     SDL_Surface* surface_ = nullptr;
     SDL_Surface* frame_ = nullptr;      // a window's rasterised frame
     SDL_Texture* frameTex_ = nullptr;   // ...and the texture it is shown through

@@ -1,6 +1,7 @@
 #include "engine/render/SoftRaster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstddef>
@@ -18,7 +19,12 @@ constexpr int kSubBits = 4;
 constexpr int64_t kSub = 1 << kSubBits;
 constexpr float kLimit = static_cast<float>(1 << 26);
 
-int64_t Fixed(float v) { return static_cast<int64_t>(std::lround(std::clamp(v, -kLimit, kLimit) * kSub)); }
+// Rounds half away from zero, as lround does (exact: a float times 16 plus a half fits a double).
+inline int64_t Fixed(float v) {
+    const double f = static_cast<double>(std::clamp(v, -kLimit, kLimit) * kSub);
+    if (!(f == f)) return 0;  // NaN
+    return static_cast<int64_t>(f < 0 ? f - 0.5 : f + 0.5);
+}
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     int64_t q = a / b;
@@ -93,6 +99,9 @@ Edge MakeEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t px, int64_
 
 void Triangle(const RasterImage& dst, const RasterClip& clip, const DrawVertex& v0, const DrawVertex& v1in,
               const DrawVertex& v2in, const RasterImage* tex) {
+    // Each band of rows sees every triangle: most lie wholly above or below it.
+    const float fy0 = std::min({v0.y, v1in.y, v2in.y}), fy1 = std::max({v0.y, v1in.y, v2in.y});
+    if (fy1 < static_cast<float>(clip.y0) - 1.0f || fy0 > static_cast<float>(clip.y1) + 1.0f) return;
     const DrawVertex* p1 = &v1in;
     const DrawVertex* p2 = &v2in;
     int64_t x0 = Fixed(v0.x), y0 = Fixed(v0.y), x1 = Fixed(p1->x), y1 = Fixed(p1->y), x2 = Fixed(p2->x),
@@ -132,6 +141,8 @@ void Triangle(const RasterImage& dst, const RasterClip& clip, const DrawVertex& 
     const float dv1 = (b.v - a.v) * th, dv2 = (c.v - a.v) * th;
     const float stepL1 = static_cast<float>(e[1].dx) * inv, stepL2 = static_cast<float>(e[2].dx) * inv;
 
+    if (flat && !tex && a.a == 0) return;
+    const uint32_t solid = 0xFF000000u | (uint32_t{a.r} << 16) | (uint32_t{a.g} << 8) | a.b;
     for (int y = by0; y <= by1; ++y) {
         const int64_t row = y - by0;
         int64_t kMin = 0, kMax = bx1 - bx0;
@@ -147,6 +158,10 @@ void Triangle(const RasterImage& dst, const RasterClip& clip, const DrawVertex& 
         if (empty || kMin > kMax) continue;
         uint32_t* out = dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch + bx0;
         if (flat && !tex) {
+            if (a.a == 255) {
+                std::fill(out + kMin, out + kMax + 1, solid);
+                continue;
+            }
             const uint32_t r = a.r, g = a.g, bl = a.b, al = a.a;
             for (int64_t k = kMin; k <= kMax; ++k) Blend(out[k], r, g, bl, al);
             continue;
@@ -187,27 +202,35 @@ void RasterTriangles(const RasterImage& target, const RasterClip& clipIn, const 
 
 namespace {
 
-// Workers that each take one band of every job; the caller takes the first.
+// Workers that share out the bands of every job with the caller: each takes the next band not yet
+// taken, so a thread the system puts aside for a while holds up little.
 class BandPool {
 public:
     static BandPool& Get() {
         static BandPool* pool = new BandPool();  // never joined: lives to the process's end
         return *pool;
     }
-    int bands() const { return static_cast<int>(workers_.size()) + 1; }
+    int threads() const { return static_cast<int>(workers_.size()) + 1; }
+    std::atomic<int> limit{0};  // threads to use; 0 for all
 
     void Run(int height, void (*fn)(void*, int, int), void* ctx) {
-        const int n = bands();
+        const int want = limit.load(std::memory_order_relaxed);
+        const int n = want > 0 ? std::min(want, threads()) : threads();
+        // A few bands a thread: smaller bands share better, but each one looks at every triangle.
+        const int bands = std::min(n * 2, std::max(1, height / 32));
         {
             std::lock_guard<std::mutex> lock(m_);
             fn_ = fn;
             ctx_ = ctx;
             height_ = height;
+            bands_ = bands;
+            next_.store(0, std::memory_order_relaxed);
+            active_ = n - 1;
             pending_ = n - 1;
             ++generation_;
         }
         start_.notify_all();
-        fn(ctx, 0, Band(0, n, height).second);
+        Drain(fn, ctx, height, bands);
         std::unique_lock<std::mutex> lock(m_);
         done_.wait(lock, [this] { return pending_ == 0; });
     }
@@ -215,22 +238,28 @@ public:
 private:
     BandPool() {
         const unsigned hw = std::thread::hardware_concurrency();
-        const int extra = std::clamp(static_cast<int>(hw) - 1, 0, 3);
-        for (int i = 0; i < extra; ++i) workers_.emplace_back([this, i] { Work(i + 1); });
+        const int extra = std::clamp(static_cast<int>(hw) - 1, 0, 7);
+        for (int i = 0; i < extra; ++i) workers_.emplace_back([this, i] { Work(i); });
         for (auto& t : workers_) t.detach();
     }
-    static std::pair<int, int> Band(int i, int n, int height) { return {height * i / n, height * (i + 1) / n}; }
-    void Work(int band) {
+    void Drain(void (*fn)(void*, int, int), void* ctx, int height, int bands) {
+        for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < bands;) {
+            const int y0 = height * i / bands, y1 = height * (i + 1) / bands;
+            if (y1 > y0) fn(ctx, y0, y1);
+        }
+    }
+    void Work(int index) {
         uint64_t seen = 0;
         for (;;) {
             std::unique_lock<std::mutex> lock(m_);
             start_.wait(lock, [&] { return generation_ != seen; });
             seen = generation_;
-            auto [y0, y1] = Band(band, bands(), height_);
+            if (index >= active_) continue;  // not wanted for this job
             auto fn = fn_;
             void* ctx = ctx_;
+            const int height = height_, bands = bands_;
             lock.unlock();
-            if (y1 > y0) fn(ctx, y0, y1);
+            Drain(fn, ctx, height, bands);
             lock.lock();
             if (--pending_ == 0) done_.notify_one();
         }
@@ -241,7 +270,8 @@ private:
     std::condition_variable start_, done_;
     void (*fn_)(void*, int, int) = nullptr;
     void* ctx_ = nullptr;
-    int height_ = 0, pending_ = 0;
+    int height_ = 0, bands_ = 0, active_ = 0, pending_ = 0;
+    std::atomic<int> next_{0};
     uint64_t generation_ = 0;
 };
 
@@ -249,12 +279,22 @@ private:
 
 void RasterInBands(int height, void (*fn)(void*, int, int), void* ctx) {
     // Small targets (tests, icons) are not worth waking threads for.
-    if (height < 128 || BandPool::Get().bands() == 1) {
+    BandPool& pool = BandPool::Get();
+    const int limit = pool.limit.load(std::memory_order_relaxed);
+    if (height < 128 || pool.threads() == 1 || limit == 1) {
         fn(ctx, 0, height);
         return;
     }
-    BandPool::Get().Run(height, fn, ctx);
+    pool.Run(height, fn, ctx);
 }
+
+int RasterThreads() {
+    BandPool& pool = BandPool::Get();
+    const int limit = pool.limit.load(std::memory_order_relaxed);
+    return limit > 0 ? std::min(limit, pool.threads()) : pool.threads();
+}
+
+void SetRasterThreads(int n) { BandPool::Get().limit.store(std::max(0, n), std::memory_order_relaxed); }
 
 void RasterClear(const RasterImage& target, uint32_t argb) {
     for (int y = 0; y < target.height; ++y) std::fill_n(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch, target.width, argb);

@@ -30,9 +30,12 @@ void RasterTriangles(const RasterImage& target, const RasterClip& clip, const Dr
                      int count, const RasterImage* texture);
 
 // Runs fn(ctx, y0, y1) for horizontal bands covering rows [0, height), on worker threads kept for
-// the purpose and the caller's; returns when all are done. Bands never overlap, so what is drawn
-// does not depend on the number of threads.
+// the purpose (up to 8 with the caller's) and the caller's; returns when all are done. Bands never
+// overlap, so what is drawn does not depend on the number of threads.
 void RasterInBands(int height, void (*fn)(void* ctx, int y0, int y1), void* ctx);
+// The threads RasterInBands uses; SetRasterThreads(n) holds it to n (0: as many as there are).
+int RasterThreads();
+void SetRasterThreads(int n);
 
 // Fills the whole target with one colour.
 void RasterClear(const RasterImage& target, uint32_t argb);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -39,6 +41,26 @@ long long AutoCloseFrames() {
     if (v && TryParseInt64(v, n) && n > 0) return n;
     return 0;
 }
+
+// Frames start on a fixed schedule of 1 / rate seconds: a wake-up a little late does not push the
+// next one back, so the rate holds on average. A frame that ran over by more than a period starts
+// the schedule afresh instead of rushing to catch up. With vsync the wait ends a little early and
+// the present waits for the display, so the two never make a frame miss its refresh.
+class FramePacer {
+public:
+    void Wait(int rate, bool vsync) {
+        using Clock = std::chrono::steady_clock;
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+        const auto now = Clock::now();
+        next_ += period;
+        if (next_ <= now - period || next_ > now + period) next_ = now;
+        const auto until = vsync ? next_ - std::chrono::milliseconds(2) : next_;
+        if (until > now) std::this_thread::sleep_until(until);
+    }
+
+private:
+    std::chrono::steady_clock::time_point next_{};
+};
 
 }  // namespace
 
@@ -108,53 +130,28 @@ int Desktop::Run(const HostOptions&) {
         SDL_DestroyWindow(window);
         return 1;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(painter->renderer(), &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const bool vsync = painter->vsync();
 
     // Whatever the window's shape, the game sees a screen of the virtual aspect: the largest
-    // one that fits, centred in the window's drawable pixels, with black bars around it.
+    // one that fits, centred in the window's drawable pixels, with black bars around it
+    // (the painter paints them).
     // Window points to drawable pixels (they differ on high-density displays).
-    SDL_Renderer* renderer = painter->renderer();
     double toPixelsX = 1, toPixelsY = 1;
     View view{0, 0, 0, 0};
-    int drawW = 0, drawH = 0;
     auto refreshSize = [&] {
-        int ww = 0, wh = 0;
+        int ww = 0, wh = 0, drawW = 0, drawH = 0;
         SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer, &drawW, &drawH);
+        painter->OutputSize(drawW, drawH);
         view = Letterbox(drawW, drawH);
-        const SDL_Rect viewport{view.x, view.y, view.w, view.h};
-        SDL_RenderSetViewport(renderer, &viewport);
+        painter->SetViewport(view.x, view.y, view.w, view.h);
         if (view.w > 0 && view.h > 0) Screen::SetSize(view.w, view.h);
         toPixelsX = ww > 0 ? static_cast<double>(drawW) / ww : 1;
         toPixelsY = wh > 0 ? static_cast<double>(drawH) / wh : 1;
     };
-    // The game clears the whole window with its camera's colour; the bars are painted over last.
-    auto paintBars = [&] {
-        if (view.w >= drawW && view.h >= drawH) return;
-        SDL_Rect viewport{}, clip{};
-        SDL_RenderGetViewport(renderer, &viewport);
-        const bool clipped = SDL_RenderIsClipEnabled(renderer);
-        if (clipped) SDL_RenderGetClipRect(renderer, &clip);
-        SDL_RenderSetViewport(renderer, nullptr);
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        const SDL_Rect bars[4] = {
-            {0, 0, drawW, view.y},                                       // top
-            {0, view.y + view.h, drawW, drawH - view.y - view.h},        // bottom
-            {0, view.y, view.x, view.h},                                 // left
-            {view.x + view.w, view.y, drawW - view.x - view.w, view.h},  // right
-        };
-        for (const SDL_Rect& r : bars)
-            if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
-        SDL_RenderSetViewport(renderer, &viewport);
-        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-    };
     refreshSize();
     SetCurrentPainter(painter.get());
     Debug::Log("Desktop window " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) + " (" +
-               (info.name ? info.name : "?") + (vsync ? ", vsync" : "") + ")");
+               painter->backendName() + (vsync ? ", vsync" : "") + ")");
     Application::quitting() += [] { Debug::Log("Application quitting"); };
 
     int rc = 0;
@@ -163,6 +160,7 @@ int Desktop::Run(const HostOptions&) {
         rc = 1;
     }
 
+    FramePacer pace;
     const long long autoClose = AutoCloseFrames();
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -240,7 +238,6 @@ int Desktop::Run(const HostOptions&) {
         resumed = false;
         // Game time never jumps more than a tenth of a second (a dragged window, a breakpoint).
         FrameLoop::Step(std::min(realDt, 0.1), realDt);
-        paintBars();
         painter->Present();
         ++frames;
         if (autoClose > 0 && frames == autoClose) {
@@ -253,11 +250,7 @@ int Desktop::Run(const HostOptions&) {
 
         int target = Application::targetFrameRate();
         if (target <= 0 && !vsync) target = 60;
-        if (target > 0) {
-            double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
-            double wait = 1.0 / target - elapsed;
-            if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-        }
+        if (target > 0) pace.Wait(target, vsync);
     }
 
     Debug::Log("Desktop window closed after " + std::to_string(frames) + " frames");

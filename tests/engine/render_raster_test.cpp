@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/SdlPainter.h"
 #include "engine/render/SoftRaster.h"
 
 using namespace engine;
@@ -78,4 +79,37 @@ TEST(SoftRasterTest, ClipsAndDrawsTexturesPixelForPixel) {
     EXPECT_EQ(t.At(6, 6), 0xFF000000u);
     EXPECT_EQ(t.At(2, 5), 0xFF000000u);  // outside the quad
     EXPECT_EQ(t.At(3, 7), 0xFF000000u);
+}
+
+// Rows are shared out among threads in bands; shapes across band edges, blended over each other,
+// come out the same to the pixel on one thread as on all of them.
+TEST(SoftRasterTest, ThePictureIsTheSameAtAnyThreadCount) {
+    auto painter = SdlPainter::CreateSoftware(300, 700);
+    ASSERT_NE(painter, nullptr);
+    PixelBuffer label;
+    label.width = 40;
+    label.height = 12;
+    label.rgba.resize(static_cast<size_t>(label.width) * label.height * 4);
+    for (size_t i = 0; i < label.rgba.size(); ++i) label.rgba[i] = static_cast<uint8_t>((i * 53) & 255);
+    const TextureRef tex = painter->CreateTexture(label);
+    ASSERT_NE(tex, nullptr);
+    auto draw = [&](int threads) {
+        SetRasterThreads(threads);
+        painter->Clear(Color(0.2f, 0.5f, 0.3f, 1));
+        for (int i = 0; i < 60; ++i) {
+            const Vector2 at{static_cast<float>((i * 97) % 300), static_cast<float>((i * 173) % 700) + 0.37f * i};
+            painter->FillCircle(at, 4.0f + static_cast<float>(i % 9) * 5.3f, Color(0.1f * (i % 10), 0.8f, 0.4f, i % 3 ? 1.0f : 0.6f));
+        }
+        painter->FillRing({150, 350}, 60, 80, Color(1, 1, 1, 0.5f));
+        painter->DrawLine({-10, 20}, {310, 690}, 7, Color(0.9f, 0.2f, 0.1f, 0.8f));
+        painter->DrawTexture(*tex, Rect{130, 170, 80, 24}, Color(1, 1, 0.5f, 1));
+        PixelBuffer out;
+        EXPECT_TRUE(painter->ReadPixels(out));
+        return out.rgba;
+    };
+    const std::vector<uint8_t> one = draw(1);
+    const std::vector<uint8_t> all = draw(0);
+    EXPECT_GE(RasterThreads(), 1);
+    ASSERT_EQ(one.size(), all.size());
+    EXPECT_TRUE(one == all);
 }

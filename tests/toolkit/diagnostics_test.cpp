@@ -172,6 +172,16 @@ TEST_F(FrameHelperTest, TheOverlayShowsThreeLabelsWhileVisible) {
             if (p[0] > 200 && p[1] > 180 && p[2] < 80) ++yellow;
         }
     EXPECT_GT(yellow, 50);
+    // The boxes are 0.02 H high, less than a line of the font: the brackets' tails below the box
+    // are still drawn, above the next label.
+    const int boxBottom = 15 + static_cast<int>(0.02f * px.height), nextTop = 15 + static_cast<int>(0.0225f * px.height);
+    int tails = 0;
+    for (int y = boxBottom; y < nextTop; ++y)
+        for (int x = 15; x < 300; ++x) {
+            const uint8_t* p = &px.rgba[static_cast<size_t>((y * px.width + x) * 4)];
+            if (p[0] > 200 && p[1] > 180 && p[2] < 80) ++tails;
+        }
+    EXPECT_GT(tails, 0);
     FrameHelper::SetVisible(false);
     Frames({0.25});
     EXPECT_EQ(DebugLabels::shownCount(), 0);
