@@ -154,6 +154,7 @@ void ParticleSystem::Draw(const WorldView& view) {
 }
 
 void ParticleSystem::OnActivationChanged(bool active) {
+    Renderer::OnActivationChanged(active);
     if (active) {
         if (std::find(Systems().begin(), Systems().end(), this) == Systems().end()) Systems().push_back(this);
         if (playOnAwake) Play();

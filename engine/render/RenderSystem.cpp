@@ -37,12 +37,10 @@ struct Item {
     Renderer* r;
     float depth;
     int sortingOrder;
-    int order;  // creation order, for ties
+    unsigned order;  // creation order, for ties
     bool text;  // world texts go over the camera's other renderers
 };
 
-// The renderer list is walked pointer by pointer over thousands of objects (most of them pooled
-// and inactive): their memory is asked for a few steps ahead, so the walk does not wait on each.
 template <class T>
 void PrefetchObject(const T* p) {
     if (!p) return;
@@ -50,21 +48,8 @@ void PrefetchObject(const T* p) {
     for (size_t off = 0; off < sizeof(T); off += 64) __builtin_prefetch(c + off);
 }
 
-void Prefetch(const std::vector<Renderer*>& all, size_t i) {
-    if (i + 16 < all.size()) __builtin_prefetch(all[i + 16]);
-    if (i + 8 < all.size()) {
-        const Renderer* r = all[i + 8];
-        PrefetchObject(r);
-        __builtin_prefetch(r->life().get());
-        PrefetchObject(r->gameObject());
-    }
-    if (i + 4 < all.size()) {
-        const GameObject* go = all[i + 4]->gameObject();
-        if (go && go->activeInHierarchy()) PrefetchObject(go->transform());
-    }
-}
-
-// What drawing reads, likewise: the transform and the material, then the material's lists.
+// What drawing reads is asked for a few items ahead: the transform and the material, then the
+// material's lists.
 Material* DrawnMaterial(Renderer* r) { return r->hasMaterialInstance() ? r->material() : r->sharedMaterial().get(); }
 
 void PrefetchDraw(const std::vector<Item>& items, size_t i) {
@@ -130,18 +115,15 @@ void RenderSystem::DrawCamera(const Camera& cam, Painter& p) {
     if (lists.size() <= nesting) lists.resize(nesting + 1);
     std::vector<Item>& items = lists[nesting];
     items.clear();
-    if (items.capacity() < Renderer::All().size()) items.reserve(Renderer::All().size() * 2);
-    int order = 0;
-    const std::vector<Renderer*>& all = Renderer::All();
-    for (size_t i = 0; i < all.size(); ++i) {
-        Prefetch(all, i);
-        Renderer* r = all[i];
-        ++order;
+    // Only the renderers on active objects: most of the rest are pooled and switched off.
+    const std::vector<Renderer*>& drawable = Renderer::Drawable();
+    if (items.capacity() < drawable.size()) items.reserve(drawable.size() * 2);
+    for (Renderer* r : drawable) {
         if (!r->isVisible()) continue;
         if ((cam.cullingMask & (1 << (r->gameObject()->layer() & 31))) == 0) continue;
         float d = view.Depth(r->SortPosition());
         if (d < cam.nearClipPlane || d > cam.farClipPlane) continue;
-        items.push_back({r, d, r->sortingOrder, order, dynamic_cast<TextMesh*>(r) != nullptr});
+        items.push_back({r, d, r->sortingOrder, r->creationOrder(), r->isText()});
     }
     // In place (a stable sort would take a buffer): creation order breaks ties.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

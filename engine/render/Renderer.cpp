@@ -368,10 +368,45 @@ float WorldView::PixelsPerUnitAt(float depth) const { return camera ? camera->Pi
 
 // ---------------------------------------------------------------- Renderer
 
-Renderer::Renderer() { Registry().push_back(this); }
-Renderer::~Renderer() { std::erase(Registry(), this); }
+namespace {
+std::vector<Renderer*>& DrawableList() {
+    static std::vector<Renderer*> list;
+    return list;
+}
+unsigned g_nextCreationOrder = 0;
+}  // namespace
+
+Renderer::Renderer() : creationOrder_(++g_nextCreationOrder) { Registry().push_back(this); }
+Renderer::~Renderer() {
+    std::erase(Registry(), this);
+    enabled_ = false;
+    SyncDrawable();
+}
 
 const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+const std::vector<Renderer*>& Renderer::Drawable() { return DrawableList(); }
+
+void Renderer::SetEnabled(bool e) {
+    enabled_ = e;
+    SyncDrawable();
+}
+
+void Renderer::SyncDrawable() {
+    const bool want = enabled_ && IsAlive() && gameObject() && gameObject()->activeInHierarchy();
+    if (want == (drawableSlot_ >= 0)) return;
+    std::vector<Renderer*>& list = DrawableList();
+    if (want) {
+        drawableSlot_ = static_cast<int>(list.size());
+        list.push_back(this);
+    } else {
+        // Swap-remove: order does not matter, drawing sorts.
+        Renderer* last = list.back();
+        list[drawableSlot_] = last;
+        last->drawableSlot_ = drawableSlot_;
+        list.pop_back();
+        drawableSlot_ = -1;
+    }
+}
 
 bool Renderer::isVisible() const {
     return enabled_ && IsAlive() && gameObject() && gameObject()->activeInHierarchy() && !IsDestroyRequested();
@@ -421,6 +456,7 @@ Vector3 Renderer::SortPosition() const { return transform()->position(); }
 
 void Renderer::Reflect(FieldVisitor& v) {
     v.Field("enabled", enabled_);
+    if (v.reading()) SyncDrawable();
     v.Field("sortingOrder", sortingOrder);
     std::shared_ptr<Material> m = shared_;
     v.Field("material", m);

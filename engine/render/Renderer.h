@@ -43,7 +43,7 @@ public:
     ~Renderer() override;
 
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool e) { enabled_ = e; }
+    void SetEnabled(bool e);
     // Enabled, alive and on an active object.
     bool isVisible() const;
     int sortingOrder = 0;
@@ -68,11 +68,27 @@ public:
 
     // Every renderer that exists (visible or not), in creation order.
     static const std::vector<Renderer*>& All();
+    // The renderers that are enabled on an active object, in no particular order (every visible
+    // one is among them); kept as objects and renderers turn on and off.
+    static const std::vector<Renderer*>& Drawable();
+    // Increases with each renderer made: the creation order, for sorting ties.
+    unsigned creationOrder() const { return creationOrder_; }
+    // World texts go over a camera's other renderers.
+    bool isText() const { return isText_; }
+
+    void OnAttached() override { SyncDrawable(); }
+    void OnActivationChanged(bool) override { SyncDrawable(); }
 
     void Reflect(FieldVisitor& v) override;
 
+protected:
+    bool isText_ = false;
+
 private:
+    void SyncDrawable();
     bool enabled_ = true;
+    int drawableSlot_ = -1;  // index in Drawable(), -1 when not listed
+    unsigned creationOrder_ = 0;
     std::shared_ptr<Material> shared_;
     std::shared_ptr<Material> instance_;
     std::shared_ptr<Material> spare_;  // a former instance, reused by the next material()
@@ -118,6 +134,7 @@ public:
 // fontSize * characterSize / 10, times the object's scale.
 class TextMesh : public Renderer {
 public:
+    TextMesh() { isText_ = true; }
     std::string text;
     int fontSize = 10;
     float characterSize = 1.0f;

@@ -1,6 +1,9 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/render/Screen.h"
 #include "engine/runtime/FrameLoop.h"
@@ -37,6 +40,25 @@ bool OwnCanvasStarts(const GameObject* go, const Transform* owner) {
     return c && c->enabled() && c->overrideSorting;
 }
 
+// What a component is to the drawing walk, found once per component type: the walk visits every
+// node's components each frame, and casting each of them several times was most of its cost.
+enum UIKind : uint8_t { kOther = 0, kGroup = 1, kGraphic = 2, kMask = 4, kRectMask = 8, kCanvas = 16 };
+
+uint8_t KindOf(const Component* c) {
+    static std::unordered_map<const std::type_info*, uint8_t> kinds;
+    const std::type_info* type = &typeid(*c);
+    auto it = kinds.find(type);
+    if (it != kinds.end()) return it->second;
+    uint8_t k = kOther;
+    if (dynamic_cast<const CanvasGroup*>(c)) k = kGroup;
+    else if (dynamic_cast<const Graphic*>(c)) k = kGraphic;
+    else if (dynamic_cast<const Mask*>(c)) k = kMask;
+    if (dynamic_cast<const RectMask2D*>(c)) k |= kRectMask;
+    if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
+    kinds.emplace(type, k);
+    return k;
+}
+
 // Alpha of canvas groups above `t` (for canvases drawn on their own).
 float AlphaAbove(const Transform* t) {
     const Transform* p = t->parent();
@@ -45,27 +67,38 @@ float AlphaAbove(const Transform* t) {
 
 void DrawNode(Transform* t, UIDrawContext& ctx, const Transform* owner) {
     GameObject* go = t->gameObject();
-    if (!go->activeInHierarchy() || OwnCanvasStarts(go, owner)) return;
+    if (!go->activeInHierarchy()) return;
     const float saved = ctx.alpha;
+    float alpha = ctx.alpha;
     Graphic* graphic = nullptr;
     const Mask* mask = nullptr;
+    const Canvas* canvas = nullptr;
+    bool masks = false;  // an enabled mask of either kind: the node clips its children
     for (auto& c : go->components()) {
         Component* comp = c.get();
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
-            if (g->enabled()) ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
-        } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
-            if (!graphic) graphic = gr;
-        } else if (auto* m = dynamic_cast<const Mask*>(comp)) {
+        const uint8_t kind = KindOf(comp);
+        if (kind == kOther) continue;
+        if (kind & kCanvas) {
+            if (!canvas) canvas = static_cast<const Canvas*>(comp);
+        }
+        if (kind & kGroup) {
+            auto* g = static_cast<CanvasGroup*>(comp);
+            if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        } else if (kind & kGraphic) {
+            if (!graphic) graphic = static_cast<Graphic*>(comp);
+        } else if (kind & kMask) {
+            auto* m = static_cast<const Mask*>(comp);
             if (m->enabled()) mask = m;
         }
+        if ((kind & (kMask | kRectMask)) && static_cast<const Behaviour*>(comp)->enabled()) masks = true;
     }
-    if (ctx.alpha <= 0) {
-        ctx.alpha = saved;
-        return;
-    }
+    // A nested canvas that sorts itself is drawn on its own turn.
+    if (go->transform() != owner && canvas && canvas->enabled() && canvas->overrideSorting) return;
+    if (alpha <= 0) return;
+    ctx.alpha = alpha;
     if (graphic && graphic->enabled() && !(mask && !mask->showMaskGraphic)) graphic->Draw(ctx);
     Rect clip;
-    const bool clips = ClipRectOf(go, clip);
+    const bool clips = masks && ClipRectOf(go, clip);
     if (clips) ctx.painter.PushClip(ctx.ToPainter(clip));
     const auto& kids = t->children();
     for (size_t i = 0; i < kids.size(); ++i) DrawNode(kids[i], ctx, owner);
