@@ -4,7 +4,6 @@
 #include "appcore/Core/User.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/JsonParse.h"
 #include "engine/core/Parse.h"
 
 #include <nlohmann/json.hpp>
@@ -289,10 +288,7 @@ bool UserData::Load() {
     }
 
     nlohmann::json node;
-    std::string why;
-    if (!engine::TryParseJson(text, node, &why) || !node.is_object()) {
-        check.Damaged(why.empty() ? std::string("holds ") + node.type_name() + ", not a record"
-                                  : "is not valid JSON (" + why + ")");
+    if (!check.ParseJson(text, node, false)) {
         check.Report("starting from the defaults");
         engine::Debug::Log("[UserData] 유저 데이터(node)가 null 입니다..");
         return false;

@@ -9,7 +9,6 @@
 
 #include "appcore/Core/FileSaveUtil.h"
 #include "engine/core/Format.h"
-#include "engine/core/JsonParse.h"
 #include "screens/SaveFiles.h"
 
 namespace Ashgrove::SeasonEvent {
@@ -131,10 +130,8 @@ void CurrencyManager::Load() {
         return;
     }
     nlohmann::json node;
-    std::string why;
-    if (!engine::TryParseJson(text, node, &why) || !node.is_array()) {
-        // Kept aside: the next change would otherwise write the empty store over every balance in it.
-        check.Damaged(why.empty() ? "is not a list of balances" : "is not valid JSON (" + why + ")");
+    // Kept aside: the next change would otherwise write the empty store over every balance in it.
+    if (!check.ParseJson(text, node, true, "is not a list of balances")) {
         check.Report("starting afresh");
         fp.Stop("Json 파일이 손상되었습니다.");
         return;

@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/JsonParse.h"
+
 namespace Korvane::Core {
 
 class FileSaveUtil {
@@ -60,6 +64,21 @@ public:
     std::string Load(bool useEncodeData = true);
     bool exists() const { return _exists; }
 
+    // Reads a loaded record's text as JSON of the kind expected (a list, or else a record) into
+    // `node`; false with a damage note when it is not JSON or holds another kind. `otherKind` is
+    // that note ("holds <kind>, not a list/record" when empty).
+    template <class Json>
+    bool ParseJson(std::string_view text, Json& node, bool wantList, std::string_view otherKind = {}) {
+        std::string why;
+        if (!engine::TryParseJson(text, node, &why)) {
+            Damaged("is not valid JSON (" + why + ")");
+            return false;
+        }
+        if (wantList ? node.is_array() : node.is_object()) return true;
+        Damaged(otherKind.empty() ? std::string("holds ") + node.type_name() + (wantList ? ", not a list" : ", not a record")
+                                  : std::string(otherKind));
+        return false;
+    }
     void Damaged(std::string what);
     void Clamped(std::string what);
     // text in double quotes, cut to a readable length, for a note.

@@ -3,7 +3,6 @@
 #include "appcore/Core/FileSaveUtil.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/JsonParse.h"
 #include "engine/core/Parse.h"
 #include "engine/resources/Reflect.h"
 
@@ -254,15 +253,7 @@ bool User::UserData::FromJsonText(std::string_view text) {
 
 bool User::UserData::FromJsonText(std::string_view text, RecordCheck& check) {
     Json j;
-    std::string why;
-    if (!engine::TryParseJson(text, j, &why)) {
-        check.Damaged("is not valid JSON (" + why + ")");
-        return false;
-    }
-    if (!j.is_object()) {
-        check.Damaged(std::string("holds ") + j.type_name() + ", not a record");
-        return false;
-    }
+    if (!check.ParseJson(text, j, false)) return false;
     ReadMember(j, "score", score, check);
     ReadMember(j, "last_ranking", last_ranking, check);
     ReadMember(j, "fb_id", fb_id, check);

@@ -224,6 +224,13 @@ struct Layout {
     }
 };
 
+// The first face that has the character, else the best face (it draws its missing-glyph box).
+TTF_Font* FaceWithGlyph(const std::vector<TTF_Font*>& faces, uint32_t cp) {
+    for (TTF_Font* f : faces)
+        if (TTF_GlyphIsProvided32(f, cp)) return f;
+    return faces.front();
+}
+
 void Lay(std::string_view utf8, const std::vector<TTF_Font*>& faces, Layout& L) {
     L.count = 0;
     L.width = L.lineSkip = L.ascent = L.height = 0;
@@ -241,12 +248,7 @@ void Lay(std::string_view utf8, const std::vector<TTF_Font*>& faces, Layout& L) 
             continue;
         }
         if (cp == '\r') continue;
-        TTF_Font* pick = faces.front();
-        for (TTF_Font* f : faces)
-            if (TTF_GlyphIsProvided32(f, cp)) {
-                pick = f;
-                break;
-            }
+        TTF_Font* pick = FaceWithGlyph(faces, cp);
         if (line->count == 0 || line->runs[line->count - 1].font != pick) {
             if (line->runs.size() <= line->count) line->runs.emplace_back();
             Run& r = line->runs[line->count++];
@@ -440,12 +442,7 @@ bool LayGlyphs(std::string_view utf8, const std::vector<TTF_Font*>& faces, Glyph
             continue;
         }
         if (cp == '\r') continue;
-        TTF_Font* pick = faces.front();
-        for (TTF_Font* f : faces)
-            if (TTF_GlyphIsProvided32(f, cp)) {
-                pick = f;
-                break;
-            }
+        TTF_Font* pick = FaceWithGlyph(faces, cp);
         if (pick != runFont) {
             endRun();
             runFont = pick;

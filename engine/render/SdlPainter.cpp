@@ -616,6 +616,20 @@ void SdlPainter::AddPattern(const int* pattern, int count, int base) {
     for (int i = 0; i < count; ++i) out[i] = pattern[i] + base;
 }
 
+void SdlPainter::AddQuad(const Vector2 corners[4], const DrawVertex& colour, float u0, float v0, float u1, float v1) {
+    int base = 0;
+    DrawVertex* v = AddVertices(4, base);
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) {
+        v[i] = colour;
+        v[i].x = corners[i].x;
+        v[i].y = corners[i].y;
+        v[i].u = us[i];
+        v[i].v = vs[i];
+    }
+    AddPattern(IndexPattern(Pattern::Fan, 4), base);
+}
+
 void SdlPainter::AddPattern(IndexSpan pattern, int base) { AddPattern(pattern.data, pattern.count, base); }
 
 void SdlPainter::Commit(const SdlTexture* tex, int firstIndex) {
@@ -843,15 +857,8 @@ void SdlPainter::DrawTexture(const Texture& tex, const Rect& src, const Vector2 
     if (!st || tint.a <= 0 || st->width() <= 0 || st->height() <= 0 || !st->surface()) return;
     float w = static_cast<float>(st->width()), h = static_cast<float>(st->height());
     float u0 = src.x / w, v0 = src.y / h, u1 = (src.x + src.width) / w, v1 = (src.y + src.height) / h;
-    SDL_Color k = ToSdl(tint);
     const int firstIndex = indexCount_;
-    int base = 0;
-    DrawVertex* v = AddVertices(4, base);
-    v[0] = V(dst[0], k, u0, v0);
-    v[1] = V(dst[1], k, u1, v0);
-    v[2] = V(dst[2], k, u1, v1);
-    v[3] = V(dst[3], k, u0, v1);
-    AddPattern(IndexPattern(Pattern::Fan, 4), base);
+    AddQuad(dst, V({0, 0}, ToSdl(tint)), u0, v0, u1, v1);
     Commit(st, firstIndex);
 }
 
@@ -907,7 +914,7 @@ void SdlPainter::DrawText(std::string_view utf8, const TextStyle& style, const V
     // Laid out first: a glyph new to the atlas may start a page.
     const GlyphText* text = Fonts::Glyphs(utf8, style);
     if (!text || text->glyphs.empty()) return;
-    const SDL_Color k = ToSdl(tint);
+    const DrawVertex colour = V({0, 0}, ToSdl(tint));
     const SdlTexture* page = nullptr;
     int firstIndex = indexCount_;
     for (const TextGlyph& g : text->glyphs) {
@@ -920,13 +927,8 @@ void SdlPainter::DrawText(std::string_view utf8, const TextStyle& style, const V
         const float u0 = g.src.x * iu, v0 = g.src.y * iv, u1 = g.src.xMax() * iu, v1 = g.src.yMax() * iv;
         const Vector2 p0 = origin + xAxis * g.dst.x + yAxis * g.dst.y;
         const Vector2 du = xAxis * g.dst.width, dv = yAxis * g.dst.height;
-        int base = 0;
-        DrawVertex* v = AddVertices(4, base);
-        v[0] = V(p0, k, u0, v0);
-        v[1] = V(p0 + du, k, u1, v0);
-        v[2] = V(p0 + du + dv, k, u1, v1);
-        v[3] = V(p0 + dv, k, u0, v1);
-        AddPattern(IndexPattern(Pattern::Fan, 4), base);
+        const Vector2 corners[4] = {p0, p0 + du, p0 + du + dv, p0 + dv};
+        AddQuad(corners, colour, u0, v0, u1, v1);
     }
     Commit(page, firstIndex);
 }

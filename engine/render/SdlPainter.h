@@ -136,6 +136,8 @@ private:
     // Appends a shared index pattern for a shape whose first vertex is `base`.
     void AddPattern(const int* pattern, int count, int base);
     void AddPattern(IndexSpan pattern, int base);
+    // A textured quad in `colour`'s colour, corners clockwise from the one at (u0, v0).
+    void AddQuad(const Vector2 corners[4], const DrawVertex& colour, float u0, float v0, float u1, float v1);
     // Closes the geometry appended since `firstIndex` into the current run.
     void Commit(const SdlTexture* tex, int firstIndex);
 

@@ -9,7 +9,6 @@
 #include "appcore/Statics/DataBase.h"
 #include "appcore/Statics/Records.h"
 #include "engine/core/Log.h"
-#include "engine/core/JsonParse.h"
 #include "engine/core/Parse.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
@@ -55,12 +54,8 @@ int32_t SkinManager::LoadEquipSkinID() {
     Korvane::Core::RecordCheck check(kClassName, SAVE_EQUIPSKIN_NAME);
     const std::string text = check.Load();
     nlohmann::json node;
-    std::string why;
-    if (!text.empty() && !engine::TryParseJson(text, node, &why))
-        check.Damaged("is not valid JSON (" + why + ")");
-    else if (!text.empty() && !node.is_array())
-        check.Damaged(std::string("holds ") + node.type_name() + ", not a list");
-    else if (!node.empty() && !IsSkinIdText(node[0]))
+    const bool parsed = !text.empty() && check.ParseJson(text, node, true);
+    if (parsed && !node.empty() && !IsSkinIdText(node[0]))
         check.Damaged("holds " + Korvane::Core::RecordCheck::Quote(node[0].dump()) + ", which is no skin id");
     if (check.damaged()) {
         check.Report("the first skin is equipped");

@@ -11,7 +11,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/JsonParse.h"
 #include "engine/core/Parse.h"
 #include "gameplay/Skin/SkinManager.h"
 #include "screens/Skin/SkinShopView.h"
@@ -62,12 +61,7 @@ bool SkinShopManager::TryLoadData() {
     Korvane::Core::RecordCheck check("SkinShopManager", SAVE_SKINDATA_NAME);
     const std::string text = check.Load();
     nlohmann::json node;
-    std::string why;
-    if (!text.empty() && !engine::TryParseJson(text, node, &why))
-        check.Damaged("is not valid JSON (" + why + ")");
-    else if (!text.empty() && !node.is_array())
-        check.Damaged(std::string("holds ") + node.type_name() + ", not a list");
-    const bool usable = !text.empty() && node.is_array();
+    const bool usable = !text.empty() && check.ParseJson(text, node, true);
     if (usable) {
         for (const auto& element : node) {
             if (element.is_null()) continue;

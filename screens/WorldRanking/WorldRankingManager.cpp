@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "appcore/Core/FileSaveUtil.h"
-#include "engine/core/JsonParse.h"
 #include "appcore/Statics/DataBase.h"
 #include "appcore/Tidewell/Util/StringExtension.h"
 #include "appcore/UserData.h"
@@ -150,12 +149,7 @@ bool WorldRankingManager::OnTryLoad() {
     Korvane::Core::RecordCheck check("WorldRankingManager", FILE_NAME);
     const std::string text = check.Load();
     nlohmann::json node;
-    std::string why;
-    if (!text.empty() && !engine::TryParseJson(text, node, &why))
-        check.Damaged("is not valid JSON (" + why + ")");
-    else if (!text.empty() && !node.is_object())
-        check.Damaged(std::string("holds ") + node.type_name() + ", not a record");
-    if (text.empty() || check.damaged()) {
+    if (text.empty() || !check.ParseJson(text, node, false) || check.damaged()) {
         check.Report("starting from the configured values");
         _logger.Log("OnTryLoad", "node가 null입니다. 현재 설정값을 바탕으로 세팅합니다.");
         return false;

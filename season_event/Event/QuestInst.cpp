@@ -9,7 +9,6 @@
 #include "appcore/Statics/DataBase.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/JsonParse.h"
 #include "screens/SaveFiles.h"
 #include "toolkit/Util/SimpleResourcePool.h"
 
@@ -75,12 +74,7 @@ void QuestInst::Load() {
     Korvane::Core::RecordCheck check(owner, SaveFileName());
     const std::string text = check.Load();
     nlohmann::json node;
-    std::string why;
-    if (!text.empty() && !engine::TryParseJson(text, node, &why))
-        check.Damaged("is not valid JSON (" + why + ")");
-    else if (!text.empty() && !node.is_object())
-        check.Damaged("is not a quest record");
-    if (text.empty() || check.damaged()) {
+    if (text.empty() || !check.ParseJson(text, node, false, "is not a quest record") || check.damaged()) {
         check.Report("starting afresh");
         return;
     }
