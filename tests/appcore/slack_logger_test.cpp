@@ -34,6 +34,7 @@
 #include "platform/firebase/Firebase.h"
 #include "platform/remoteconfig/ByteBrew.h"
 #include "platform/social/Facebook.h"
+#include "tests/fixtures/WholeGameReset.h"
 
 namespace {
 
@@ -45,24 +46,8 @@ constexpr double kDt = 1.0 / 60.0;
 constexpr const char* kToken = "test-bot-token-5150";
 
 void ResetGame() {
-    Korvane::Core::App::ResetStatics();
-    Korvane::Core::Loader::ResetStatics();
-    Ashgrove::GameStateManager::ResetStatics();
-    Korvane::Core::User::Release();
-    Korvane::BuildTools::BuildSetting::Release();
-    Korvane::Core::AnalyticsV2::AnalyticsSender::Reset();
-    Korvane::Statics::Helper::Reset();
-    Korvane::Statics::DataBase::Clear();
+    ashgrove_test::ResetAppCore();
     SlackLogger::ResetStatics();
-    platform::ByteBrew::Reset();
-    platform::social::FB::Reset();
-    platform::attribution::Adjust::Reset();
-    platform::firebase::FirebaseApp::Reset();
-    platform::firebase::Crashlytics::Reset();
-    platform::analytics::ResetReadiness();
-    platform::DropPendingAnswers();
-    engine::MainThread::Clear();
-    engine::Debug::SetFilterLogType(engine::LogType::Log);
 }
 
 class SlackLoggerTest : public ashgrove_test::SaveFolderFixture {

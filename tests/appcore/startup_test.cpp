@@ -38,6 +38,7 @@
 #include "platform/firebase/Firebase.h"
 #include "platform/remoteconfig/ByteBrew.h"
 #include "platform/social/Facebook.h"
+#include "tests/fixtures/WholeGameReset.h"
 
 namespace {
 
@@ -54,26 +55,7 @@ ordered_json Config(const char* key, const ordered_json& section) {
     return config;
 }
 
-void ResetGame() {
-    App::ResetStatics();
-    Loader::ResetStatics();
-    Ashgrove::GameStateManager::ResetStatics();
-    Korvane::Core::User::Release();
-    Korvane::BuildTools::BuildSetting::Release();
-    Korvane::Core::AnalyticsV2::AnalyticsSender::Reset();
-    Korvane::Statics::Helper::Reset();
-    Korvane::Statics::DataBase::Clear();
-    Korvane::Core::SlackLogger::ResetCounts();
-    platform::ByteBrew::Reset();
-    platform::social::FB::Reset();
-    platform::attribution::Adjust::Reset();
-    platform::firebase::FirebaseApp::Reset();
-    platform::firebase::Crashlytics::Reset();
-    platform::analytics::ResetReadiness();
-    platform::DropPendingAnswers();
-    engine::MainThread::Clear();
-    engine::Debug::SetFilterLogType(engine::LogType::Log);
-}
+void ResetGame() { ashgrove_test::ResetAppCore(); }
 
 class StartupTest : public ashgrove_test::SaveFolderFixture {
 protected:
