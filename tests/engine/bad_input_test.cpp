@@ -14,6 +14,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/fixtures/RunCommand.h"
 
 namespace {
 
@@ -67,17 +68,7 @@ TEST(JsonParseTest, ReadsSoundTextUpToTheDepthBound) {
 
 // The real executable: exit code and output of a run given a bad platform file.
 std::string RunBinary(const std::string& args, int& rc) {
-    std::string out;
-    FILE* p = popen((std::string(ASHGROVE_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) {
-        rc = -1;
-        return out;
-    }
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return ashgrove_test::RunCommand(std::string(ASHGROVE_BINARY) + " " + args, rc);
 }
 
 TEST(PlatformFileBinary, BadJsonOfAnyShapeIsOneLineAndExitCodeTwo) {

@@ -24,6 +24,7 @@
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/PlatformConfig.h"
 #include "engine/runtime/Script.h"
+#include "tests/fixtures/RunCommand.h"
 
 using namespace engine;
 
@@ -378,17 +379,7 @@ TEST_F(ScriptTest, PlatformFileIsCheckedAtLoad) {
 
 // The real executable: exit codes and the failing line on its output.
 std::string RunBinary(const std::string& args, int& rc) {
-    std::string out;
-    FILE* p = popen((std::string(ASHGROVE_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) {
-        rc = -1;
-        return out;
-    }
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return ashgrove_test::RunCommand(std::string(ASHGROVE_BINARY) + " " + args, rc);
 }
 
 TEST(ScriptBinary, ExitCodesAndMessages) {

@@ -5,11 +5,15 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
@@ -57,6 +61,13 @@ protected:
         auto t = engine::Resources::Load<engine::Template>(path);
         EXPECT_TRUE(t) << path;
         return t ? engine::InstantiateAs<T>(*t, parent) : nullptr;
+    }
+    // A wall along x, 30 long and 1 thick, centred at z.
+    static void MakeWall(float z) {
+        auto* wall = engine::GameObject::Create("Wall");
+        wall->SetLayer(engine::LayerMask::NameToLayer("Wall"));
+        wall->transform()->SetPosition({0, 0, z});
+        wall->AddComponent<engine::BoxCollider>()->SetSize({30, 1, 1});
     }
     // A template parsed from text.
     static std::shared_ptr<engine::Template> Parse(const std::string& text) {

@@ -135,10 +135,7 @@ TEST_F(EnemyTest, ChaseHoldsItsHeadingThenWobblesAndListensAgain) {
 }
 
 TEST_F(EnemyTest, AHeadSteeredOutwardInAWallsContactTurnsBackIn) {
-    auto* wall = GameObject::Create("Wall");
-    wall->SetLayer(LayerMask::NameToLayer("Wall"));
-    wall->transform()->SetPosition({0, 0, 8});
-    wall->AddComponent<BoxCollider>()->SetSize({30, 1, 1});
+    MakeWall(8);
     // A big head (7 times the first size) already touching the wall.
     Enemy* e = MakeEnemy(600, {0, 0, 5.5f});
     ASSERT_TRUE(e);

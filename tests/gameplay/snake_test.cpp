@@ -326,10 +326,7 @@ TEST_F(SnakeTest, AHeadOnTwoBodiesAtOnceAndOnItsOwnBody) {
 TEST_F(SnakeTest, WallsTurnEnemiesAndSendThePlayerBackToTheCentre) {
     MakeField();
     state = EGameState::Playing;
-    auto* wall = GameObject::Create("Wall");
-    wall->SetLayer(LayerMask::NameToLayer("Wall"));
-    wall->transform()->SetPosition({0, 0, 8});
-    wall->AddComponent<BoxCollider>()->SetSize({30, 1, 1});
+    MakeWall(8);
 
     RuleSnake* enemy = MakeSnake("Enemy", false, 1, {-5, 0, 6.5f}, 0);
     RuleSnake* player = MakeSnake("Player", true, 1, {5, 0, 6.5f}, 0);
@@ -351,10 +348,7 @@ TEST_F(SnakeTest, WallsTurnEnemiesAndSendThePlayerBackToTheCentre) {
 TEST_F(SnakeTest, AKnockBackStopsAtTheWall) {
     MakeField();
     state = EGameState::Playing;
-    auto* wall = GameObject::Create("Wall");
-    wall->SetLayer(LayerMask::NameToLayer("Wall"));
-    wall->transform()->SetPosition({0, 0, 8});
-    wall->AddComponent<BoxCollider>()->SetSize({30, 1, 1});
+    MakeWall(8);
     // Facing away from the wall, close to it: the push back (5 units at this size) would carry
     // the head through the wall.
     RuleSnake* player = MakeSnake("Player", true, 1, {0, 0, 6}, 180);

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/fixtures/RunCommand.h"
 
 namespace {
 
@@ -24,13 +24,7 @@ struct CheckRun {
 
 CheckRun Check(const fs::path& root) {
     CheckRun r;
-    const std::string cmd = "python3 '" + kScript + "' '" + root.string() + "' 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ashgrove_test::RunCommand("python3 '" + kScript + "' '" + root.string() + "'", r.code);
     return r;
 }
 
