@@ -89,13 +89,7 @@ protected:
     // What the device holds before anything of the game is read.
     virtual void BeforeStart() {}
     void TearDown() override {
-        engine::World::Reset();
-        engine::SceneManager::UnloadAll();
-        engine::SceneManager::SetBuildList({});
-        ashgrove_test::ResetWholeGame();
-        engine::PlatformConfig::Clear();
-        engine::Resources::UnloadAll();
-        engine::Application::ResetQuit();
+        ashgrove_test::ShutDownWholeGame();
         SaveFolderFixture::TearDown();
     }
     void Script(const std::string& text) { ASSERT_EQ(engine::Script::Run(text, opts, "event"), 0) << text; }

@@ -69,13 +69,7 @@ protected:
         ASSERT_TRUE(ashgrove_test::BootWholeGame(opts, 11));
     }
     void TearDown() override {
-        engine::World::Reset();
-        engine::SceneManager::UnloadAll();
-        engine::SceneManager::SetBuildList({});
-        ashgrove_test::ResetWholeGame();
-        engine::PlatformConfig::Clear();
-        engine::Resources::UnloadAll();
-        engine::Application::ResetQuit();
+        ashgrove_test::ShutDownWholeGame();
         SaveFolderFixture::TearDown();
     }
     void Script(const std::string& text) {
