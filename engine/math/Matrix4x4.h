@@ -67,7 +67,11 @@ struct Matrix4x4 {
 };
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
-Vector4 operator*(const Matrix4x4& a, Vector4 v);
+inline Vector4 operator*(const Matrix4x4& a, Vector4 v) {
+    Vector4 r;
+    for (int row = 0; row < 4; ++row) r[row] = a(row, 0) * v.x + a(row, 1) * v.y + a(row, 2) * v.z + a(row, 3) * v.w;
+    return r;
+}
 // Column by column with the approximate vector comparison.
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);
 inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }

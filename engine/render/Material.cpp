@@ -26,13 +26,16 @@ bool ColorFromJson(const nlohmann::ordered_json& j, Color& out) {
 }  // namespace
 
 Material::Material() : Material(Color::white()) {}
-Material::Material(Color color) { colors_.Set("_Color", color); }
+Material::Material(Color color) { SetColor(std::string(kColorProperty), color); }
 
 std::shared_ptr<Material> Material::Create(Color color) { return std::make_shared<Material>(color); }
 
 std::shared_ptr<Material> Material::Clone() const {
     auto m = std::make_shared<Material>();
     m->floats_.AssignFrom(floats_);
+    m->color_ = color_;
+    m->outlineColor_ = outlineColor_;
+    m->outlineWidth_ = outlineWidth_;
     m->colors_.AssignFrom(colors_);
     m->textures_.AssignFrom(textures_);
     m->shaderName = shaderName;
@@ -45,6 +48,9 @@ void Material::CopyFrom(const Material& source) {
     if (&source == this) return;
     floats_.AssignFrom(source.floats_);
     colors_.AssignFrom(source.colors_);
+    color_ = source.color_;
+    outlineColor_ = source.outlineColor_;
+    outlineWidth_ = source.outlineWidth_;
     textures_.AssignFrom(source.textures_);
     shaderName = source.shaderName;
     renderQueue = source.renderQueue;
@@ -68,14 +74,21 @@ Color Material::GetColor(const std::string& name) const {
     return name == "_Color" ? Color::white() : Color::clear();
 }
 
-void Material::SetColor(const std::string& name, const Color& c) { colors_.Set(name, c); }
+void Material::SetColor(const std::string& name, const Color& c) {
+    colors_.Set(name, c);
+    if (name == kColorProperty) color_ = c;
+    else if (name == kOutlineColorProperty) outlineColor_ = c;
+}
 
 float Material::GetFloat(const std::string& name) const {
     const float* f = floats_.Find(name);
     return f ? *f : 0.0f;
 }
 
-void Material::SetFloat(const std::string& name, float v) { floats_.Set(name, v); }
+void Material::SetFloat(const std::string& name, float v) {
+    floats_.Set(name, v);
+    if (name == kOutlineWidthProperty) outlineWidth_ = v;
+}
 
 std::shared_ptr<Sprite> Material::GetTexture(const std::string& name) const {
     const std::shared_ptr<Sprite>* t = textures_.Find(name);
@@ -101,8 +114,8 @@ void Material::Reflect(FieldVisitor& v) {
         if (props.is_object())
             for (auto& [k, val] : props.items()) {
                 Color pc;
-                if (val.is_number()) floats_.Set(k, val.get<float>());
-                else if (ColorFromJson(val, pc)) colors_.Set(k, pc);
+                if (val.is_number()) SetFloat(k, val.get<float>());
+                else if (ColorFromJson(val, pc)) SetColor(k, pc);
             }
     }
 }

@@ -4,6 +4,7 @@
 // makes its own copy on first use, so changing it never touches the shared asset.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +52,11 @@ private:
     std::vector<Entry> items_;
 };
 
+// The properties every shape in view reads: materials and blocks keep their values at hand.
+inline constexpr std::string_view kColorProperty = "_Color";
+inline constexpr std::string_view kOutlineColorProperty = "_OutlineColor";
+inline constexpr std::string_view kOutlineWidthProperty = "_OutlineWidth";
+
 class Material : public Asset {
 public:
     Material();
@@ -84,8 +90,15 @@ public:
 
     const PropertyList<float>& floats() const { return floats_; }
     const PropertyList<Color>& colors() const { return colors_; }
+    // GetColor("_Color"), GetColor("_OutlineColor") and GetFloat("_OutlineWidth"), without the look-ups.
+    const Color& mainColor() const { return color_; }
+    const Color& outlineColor() const { return outlineColor_; }
+    const float& outlineWidth() const { return outlineWidth_; }
 
 private:
+    Color color_ = Color::white();
+    Color outlineColor_ = Color::clear();
+    float outlineWidth_ = 0;
     PropertyList<float> floats_;
     PropertyList<Color> colors_;
     PropertyList<std::shared_ptr<Sprite>> textures_;
@@ -102,22 +115,41 @@ public:
         if (this != &other) {
             colors_.AssignFrom(other.colors_);
             floats_.AssignFrom(other.floats_);
+            color_ = other.color_;
+            outlineColor_ = other.outlineColor_;
+            outlineWidth_ = other.outlineWidth_;
         }
         return *this;
     }
-    void SetColor(const std::string& name, const Color& c) { colors_.Set(name, c); }
-    void SetFloat(const std::string& name, float v) { floats_.Set(name, v); }
+    void SetColor(const std::string& name, const Color& c) {
+        colors_.Set(name, c);
+        if (name == kColorProperty) color_ = c;
+        else if (name == kOutlineColorProperty) outlineColor_ = c;
+    }
+    void SetFloat(const std::string& name, float v) {
+        floats_.Set(name, v);
+        if (name == kOutlineWidthProperty) outlineWidth_ = v;
+    }
+    // The "_Color", "_OutlineColor" and "_OutlineWidth" this block sets, or null.
+    const Color* mainColor() const { return color_ ? &*color_ : nullptr; }
+    const Color* outlineColor() const { return outlineColor_ ? &*outlineColor_ : nullptr; }
+    const float* outlineWidth() const { return outlineWidth_ ? &*outlineWidth_ : nullptr; }
     bool GetColor(const std::string& name, Color& out) const;
     bool GetFloat(const std::string& name, float& out) const;
     bool isEmpty() const { return colors_.empty() && floats_.empty(); }
     void Clear() {
         colors_.clear();
         floats_.clear();
+        color_.reset();
+        outlineColor_.reset();
+        outlineWidth_.reset();
     }
 
 private:
     PropertyList<Color> colors_;
     PropertyList<float> floats_;
+    std::optional<Color> color_, outlineColor_;
+    std::optional<float> outlineWidth_;
 };
 
 }  // namespace engine

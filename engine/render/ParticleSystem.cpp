@@ -141,7 +141,7 @@ void ParticleSystem::SimulateAll(float dt) {
 }
 
 void ParticleSystem::Draw(const WorldView& view) {
-    Color tint = EffectiveColor("_Color");
+    Color tint = MainColor();
     for (auto& p : particles_) {
         Vector2 at;
         if (!view.Project(p.pos, at)) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -41,11 +42,13 @@ struct Item {
     bool text;  // world texts go over the camera's other renderers
 };
 
+// Every cache line the object lies on.
 template <class T>
 void PrefetchObject(const T* p) {
     if (!p) return;
-    const char* c = reinterpret_cast<const char*>(p);
-    for (size_t off = 0; off < sizeof(T); off += 64) __builtin_prefetch(c + off);
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    for (uintptr_t line = a & ~uintptr_t{63}; line < a + sizeof(T); line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 // What drawing reads is asked for a few items ahead: the transform and the material, then the
@@ -63,6 +66,20 @@ void PrefetchDraw(const std::vector<Item>& items, size_t i) {
             if (!m->floats().empty()) __builtin_prefetch(&*m->floats().begin());
             if (!m->colors().empty()) __builtin_prefetch(&*m->colors().begin());
         }
+}
+
+// Collecting reads, for each renderer: itself, its object, the object's transform and its
+// material's outline width. Each link is asked for some renderers ahead, once the one it hangs
+// from has had time to arrive.
+void PrefetchCollect(const std::vector<Renderer*>& list, size_t i, size_t end) {
+    if (i + 24 < end) PrefetchObject(static_cast<const MeshRenderer*>(list[i + 24]));  // the largest common kind
+    if (i + 16 < end) {
+        Renderer* r = list[i + 16];
+        PrefetchObject(r->gameObject());
+        if (const Material* m = DrawnMaterial(r)) __builtin_prefetch(&m->outlineWidth());
+    }
+    if (i + 8 < end)
+        if (const GameObject* go = list[i + 8]->gameObject()) PrefetchObject(go->transform());
 }
 
 const bool g_installed = [] {
@@ -118,11 +135,16 @@ void RenderSystem::DrawCamera(const Camera& cam, Painter& p) {
     // Only the renderers on active objects: most of the rest are pooled and switched off.
     const std::vector<Renderer*>& drawable = Renderer::Drawable();
     if (items.capacity() < drawable.size()) items.reserve(drawable.size() * 2);
-    for (Renderer* r : drawable) {
-        if (!r->isVisible()) continue;
-        if ((cam.cullingMask & (1 << (r->gameObject()->layer() & 31))) == 0) continue;
-        float d = view.Depth(r->SortPosition());
+    for (size_t i = 0; i < drawable.size(); ++i) {
+        PrefetchCollect(drawable, i, drawable.size());
+        Renderer* r = drawable[i];
+        // isVisible() without its life check: a renderer leaves the list as it is destroyed.
+        const GameObject* go = r->gameObject();
+        if (!r->enabled() || r->IsDestroyRequested() || !go || !go->activeInHierarchy()) continue;
+        if ((cam.cullingMask & (1 << (go->layer() & 31))) == 0) continue;
+        const float d = view.Depth(r->SortPosition());
         if (d < cam.nearClipPlane || d > cam.farClipPlane) continue;
+        if (!r->MayShow(view)) continue;  // most of the field is off screen: not sorted, not drawn
         items.push_back({r, d, r->sortingOrder, r->creationOrder(), r->isText()});
     }
     // In place (a stable sort would take a buffer): creation order breaks ties.

@@ -339,7 +339,10 @@ ENGINE_REGISTER_COMPONENT(TextMesh, "engine::TextMesh");
 // ---------------------------------------------------------------- WorldView
 
 WorldView WorldView::For(const Camera& cam, Painter& painter) {
+    static uint32_t passes = 0;
     WorldView v;
+    if (++passes == 0) ++passes;  // 0 stays "no pass"
+    v.pass = passes;
     v.painter = &painter;
     v.camera = &cam;
     v.view = cam.worldToCameraMatrix();
@@ -349,22 +352,11 @@ WorldView WorldView::For(const Camera& cam, Painter& painter) {
     v.screenHeight = static_cast<float>(Screen::height());
     v.clip = Rect{v.pixelRect.x, v.screenHeight - v.pixelRect.y - v.pixelRect.height, v.pixelRect.width,
                   v.pixelRect.height};
+    v.orthographic = cam.orthographic;
+    v.orthoPixelsPerUnit = cam.PixelsPerUnitAt(1.0f);
+    v.tanHalfFov = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
     return v;
 }
-
-bool WorldView::Project(const Vector3& w, Vector2& out) const {
-    Vector4 clip = viewProj * Vector4(w.x, w.y, w.z, 1.0f);
-    if (clip.w <= 1e-6f) return false;
-    float nx = clip.x / clip.w, ny = clip.y / clip.w;
-    float sx = pixelRect.x + (nx * 0.5f + 0.5f) * pixelRect.width;
-    float sy = pixelRect.y + (ny * 0.5f + 0.5f) * pixelRect.height;
-    out = {sx, screenHeight - sy};
-    return true;
-}
-
-float WorldView::Depth(const Vector3& w) const { return -view.MultiplyPoint3x4(w).z; }
-
-float WorldView::PixelsPerUnitAt(float depth) const { return camera ? camera->PixelsPerUnitAt(depth) : 1.0f; }
 
 // ---------------------------------------------------------------- Renderer
 
@@ -452,6 +444,24 @@ float Renderer::EffectiveFloat(const std::string& name) const {
     return v ? *v : 0.0f;
 }
 
+Color Renderer::MainColor() const {
+    if (const Color* c = block_.mainColor()) return *c;
+    const Material* m = instance_ ? instance_.get() : shared_.get();
+    return m ? m->mainColor() : Color::white();
+}
+
+Color Renderer::OutlineColor() const {
+    if (const Color* c = block_.outlineColor()) return *c;
+    const Material* m = instance_ ? instance_.get() : shared_.get();
+    return m ? m->outlineColor() : Color::clear();
+}
+
+float Renderer::OutlineWidth() const {
+    if (const float* w = block_.outlineWidth()) return *w;
+    const Material* m = instance_ ? instance_.get() : shared_.get();
+    return m ? m->outlineWidth() : 0.0f;
+}
+
 Vector3 Renderer::SortPosition() const { return transform()->position(); }
 
 void Renderer::Reflect(FieldVisitor& v) {
@@ -475,52 +485,75 @@ void MeshShape::Reflect(FieldVisitor& v) {
 }
 
 namespace {
-// Property names looked up for every shape drawn, made once.
-const std::string& ColorName() {
-    static const std::string s = "_Color";
-    return s;
-}
-const std::string& OutlineColorName() {
-    static const std::string s = "_OutlineColor";
-    return s;
-}
-const std::string& OutlineWidthName() {
-    static const std::string s = "_OutlineWidth";
-    return s;
-}
-
-// Draws a shape; its colours come from `source` when given (read only for shapes on screen).
-void DrawShapeFrom(const WorldView& view, const MeshShape& shape, const Matrix4x4& m, Color color, float outlineWidth,
-                   Color outlineColor, const Renderer* source) {
+// Where a shape lands on screen, and how far its outline grows it.
+struct Placement {
     Facing f;
-    const bool facing = FacingCentre(view, m, f);
-    if (FacesScreen(shape.kind) && !facing) return;  // behind the camera
+    bool facing = false;
+    bool outlined = false;
+    float grow = 0;
+};
+
+// False when the shape is behind the camera or surely off screen (`outlineMaybe`: an outline of
+// `outlineWidth` may be drawn). Exact for the kinds drawn facing the screen, and under an
+// orthographic camera (which only ever shrinks a shape).
+bool PlaceShape(const WorldView& view, const MeshShape& shape, const Matrix4x4& m, float outlineWidth,
+                bool outlineMaybe, Placement& pl) {
+    Facing& f = pl.f;
+    pl.facing = FacingCentre(view, m, f);
+    if (FacesScreen(shape.kind) && !pl.facing) return false;  // behind the camera
     const float pxPerLocal = std::max(f.pxX, f.pxZ);
-    bool outlined = outlineWidth > 0 && (source || outlineColor.a > 0);
+    pl.outlined = outlineWidth > 0 && outlineMaybe;
     // The outline grows the shape by width x kOutlineUnit local units, never by less than a pixel
     // and a half, so outlines stay visible when zoomed out.
     const float width = outlineWidth * kOutlineUnit;
-    const float grow = !outlined ? 0.0f : pxPerLocal > 0 ? std::max(width, 1.5f / pxPerLocal) : width;
-    // Off-screen shapes are skipped before any geometry is made: exactly for the kinds drawn
-    // facing the screen, and under an orthographic camera (which only ever shrinks a shape).
-    if (facing && (FacesScreen(shape.kind) || (view.camera && view.camera->orthographic))) {
-        const float reach = (std::max({shape.size.x, shape.size.y, shape.size.z}) * 0.5f + grow) * pxPerLocal *
+    pl.grow = !pl.outlined ? 0.0f : pxPerLocal > 0 ? std::max(width, 1.5f / pxPerLocal) : width;
+    if (pl.facing && (FacesScreen(shape.kind) || (view.camera && view.camera->orthographic))) {
+        const float reach = (std::max({shape.size.x, shape.size.y, shape.size.z}) * 0.5f + pl.grow) * pxPerLocal *
                                 (FacesScreen(shape.kind) ? 1.7f : 1.75f) +
                             2.0f;
         const Rect& clip = view.clip;
         if (f.centre.x + reach < clip.x || f.centre.x - reach > clip.xMax() || f.centre.y + reach < clip.y ||
             f.centre.y - reach > clip.yMax())
-            return;
+            return false;
     }
-    if (facing) FacingAxes(view, m, f);
+    return true;
+}
+
+// Whether drawing the shape reads the on-screen directions of its axes: not for discs, spheres
+// and rings that come out round (drawn from the centre and a radius alone).
+bool NeedsAxes(const MeshShape& s, const Placement& pl) {
+    const auto round = [&](float hx, float hz) { return std::fabs(hx * pl.f.pxX - hz * pl.f.pxZ) < 0.05f; };
+    const Vector3 half = s.size * 0.5f;
+    switch (s.kind) {
+        case MeshKind::Sphere: return false;
+        case MeshKind::Disc: return !round(half.x, half.z) || (pl.outlined && !round(half.x + pl.grow, half.z + pl.grow));
+        case MeshKind::Ring: return true;
+        default: return true;
+    }
+}
+
+// Draws a shape placed by PlaceShape; its colours come from `source` when given (read only for
+// shapes on screen).
+void DrawPlaced(const WorldView& view, const MeshShape& shape, const Matrix4x4& m, Placement& pl, Color color,
+                Color outlineColor, const Renderer* source) {
+    Facing& f = pl.f;
+    if (pl.facing && NeedsAxes(shape, pl)) FacingAxes(view, m, f);
+    bool outlined = pl.outlined;
     if (source) {
-        color = source->EffectiveColor(ColorName());
-        if (outlined) outlineColor = source->EffectiveColor(OutlineColorName());
+        color = source->MainColor();
+        if (outlined) outlineColor = source->OutlineColor();
         outlined = outlined && outlineColor.a > 0;
     }
-    if (outlined) DrawShapeOnce(view, shape, m, f, outlineColor, grow);
+    if (outlined) DrawShapeOnce(view, shape, m, f, outlineColor, pl.grow);
     DrawShapeOnce(view, shape, m, f, color, 0);
     if (shape.kind == MeshKind::HeadDisc) DrawEyes(view, shape, f);
+}
+
+void DrawShapeFrom(const WorldView& view, const MeshShape& shape, const Matrix4x4& m, Color color, float outlineWidth,
+                   Color outlineColor, const Renderer* source) {
+    Placement pl;
+    if (PlaceShape(view, shape, m, outlineWidth, source || outlineColor.a > 0, pl))
+        DrawPlaced(view, shape, m, pl, color, outlineColor, source);
 }
 
 }  // namespace
@@ -530,9 +563,29 @@ void DrawShape(const WorldView& view, const MeshShape& shape, const Matrix4x4& m
     DrawShapeFrom(view, shape, m, color, outlineWidth, outlineColor, nullptr);
 }
 
+bool MeshRenderer::MayShow(const WorldView& view) {
+    Placement pl;
+    if (!PlaceShape(view, shape, transform()->localToWorldMatrix(), OutlineWidth(), true, pl)) return false;
+    placed_ = {pl.f.centre, pl.f.pxX, pl.f.pxZ, pl.grow, pl.facing, pl.outlined};
+    placedPass_ = view.pass;
+    return true;
+}
+
 void MeshRenderer::Draw(const WorldView& view) {
-    DrawShapeFrom(view, shape, transform()->localToWorldMatrix(), Color::white(), EffectiveFloat(OutlineWidthName()),
-                  Color::clear(), this);
+    const Matrix4x4& m = transform()->localToWorldMatrix();
+    if (view.pass != 0 && placedPass_ == view.pass) {
+        // Placed for this pass already (nothing moves while a pass draws).
+        Placement pl;
+        pl.f.centre = placed_.centre;
+        pl.f.pxX = placed_.pxX;
+        pl.f.pxZ = placed_.pxZ;
+        pl.grow = placed_.grow;
+        pl.facing = placed_.facing;
+        pl.outlined = placed_.outlined;
+        DrawPlaced(view, shape, m, pl, Color::white(), Color::clear(), this);
+        return;
+    }
+    DrawShapeFrom(view, shape, m, Color::white(), OutlineWidth(), Color::clear(), this);
 }
 
 void MeshRenderer::Reflect(FieldVisitor& v) {
@@ -555,7 +608,7 @@ void SpriteRenderer::Draw(const WorldView& view) {
     Projector P{view, m};
     Vector2 q[4] = {P({x0, y1, 0}), P({x1, y1, 0}), P({x1, y0, 0}), P({x0, y0, 0})};
     if (!P.ok) return;
-    view.painter->DrawTexture(*tex, sprite->rect(), q, color * EffectiveColor("_Color"));
+    view.painter->DrawTexture(*tex, sprite->rect(), q, color * MainColor());
 }
 
 void SpriteRenderer::Reflect(FieldVisitor& v) {
@@ -589,7 +642,7 @@ void TextMesh::Draw(const WorldView& view) {
     p.x += offset.x * scale * ppu;
     p.y -= offset.y * scale * ppu;
     const Vector2 origin{std::round(p.x - fx * w), std::round(p.y - fy * h)};
-    view.painter->DrawText(text, style, origin, {k, 0}, {0, k}, color * EffectiveColor("_Color"));
+    view.painter->DrawText(text, style, origin, {k, 0}, {0, k}, color * MainColor());
 }
 
 void TextMesh::Reflect(FieldVisitor& v) {

@@ -5,6 +5,7 @@
 // heads, rings, spheres, stars, diamonds) are drawn facing the screen at their projected centre and
 // size, turned to their projected heading, so they stay round under a tilted camera; boxes, quads
 // and capsules are drawn through the camera's projection.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,13 +29,31 @@ struct WorldView {
     Rect pixelRect;  // bottom-left origin
     float screenHeight = 0;
     Rect clip;  // the camera's viewport in painter pixels (top-left origin)
+    uint32_t pass = 0;  // a number of its own for each view made (what a renderer worked out for it is kept by it)
 
     static WorldView For(const Camera& cam, Painter& painter);
     // World point to painter pixels (top-left origin); false when behind the camera.
-    bool Project(const Vector3& world, Vector2& out) const;
+    bool Project(const Vector3& w, Vector2& out) const {
+        const Vector4 c = viewProj * Vector4(w.x, w.y, w.z, 1.0f);
+        if (c.w <= 1e-6f) return false;
+        const float nx = c.x / c.w, ny = c.y / c.w;
+        const float sx = pixelRect.x + (nx * 0.5f + 0.5f) * pixelRect.width;
+        const float sy = pixelRect.y + (ny * 0.5f + 0.5f) * pixelRect.height;
+        out = {sx, screenHeight - sy};
+        return true;
+    }
     // Distance in front of the camera along its forward axis.
-    float Depth(const Vector3& world) const;
-    float PixelsPerUnitAt(float depth) const;
+    float Depth(const Vector3& w) const { return -view.MultiplyPoint3x4(w).z; }
+    // Camera::PixelsPerUnitAt, from the camera's values taken once for the pass.
+    float PixelsPerUnitAt(float depth) const {
+        if (!camera) return 1.0f;
+        if (orthographic) return orthoPixelsPerUnit;
+        return (depth > 1e-6f && tanHalfFov > 0) ? pixelRect.height / (2.0f * depth * tanHalfFov) : 0.0f;
+    }
+
+private:
+    bool orthographic = false;
+    float orthoPixelsPerUnit = 0, tanHalfFov = 0;
 };
 
 class Renderer : public Component {
@@ -62,14 +81,22 @@ public:
     // What draws: the instance, else the shared material, with the property block on top.
     Color EffectiveColor(const std::string& name = "_Color") const;
     float EffectiveFloat(const std::string& name) const;
+    // EffectiveColor("_Color"), EffectiveColor("_OutlineColor") and EffectiveFloat("_OutlineWidth"),
+    // from what the material and the block keep at hand.
+    Color MainColor() const;
+    Color OutlineColor() const;
+    float OutlineWidth() const;
 
     virtual void Draw(const WorldView& view) = 0;
     virtual Vector3 SortPosition() const;
+    // False when drawing for `view` would surely put nothing on screen: the world pass leaves such
+    // renderers out before sorting. What passes may still draw nothing.
+    virtual bool MayShow(const WorldView&) { return true; }
 
     // Every renderer that exists (visible or not), in creation order.
     static const std::vector<Renderer*>& All();
     // The renderers that are enabled on an active object, in no particular order (every visible
-    // one is among them); kept as objects and renderers turn on and off.
+    // one is among them, and none that is destroyed); kept as objects and renderers turn on and off.
     static const std::vector<Renderer*>& Drawable();
     // Increases with each renderer made: the creation order, for sorting ties.
     unsigned creationOrder() const { return creationOrder_; }
@@ -112,7 +139,18 @@ class MeshRenderer : public Renderer {
 public:
     MeshShape shape;
     void Draw(const WorldView& view) override;
+    bool MayShow(const WorldView& view) override;
     void Reflect(FieldVisitor& v) override;
+
+private:
+    // Where MayShow placed the shape on screen, for the Draw of the same pass.
+    struct Placed {
+        Vector2 centre;
+        float pxX = 0, pxZ = 0, grow = 0;
+        bool facing = false, outlined = false;
+    };
+    Placed placed_;
+    uint32_t placedPass_ = 0;
 };
 
 // Same drawing as a mesh renderer (the game's skinned meshes are shapes too).

@@ -28,15 +28,32 @@ std::unordered_set<SdlPainter*>& LivePainters() {
 const char g_family = 0;
 
 SDL_Color ToSdl(const Color& c) {
-    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    // Rounded half up, as lround does for these values (exact in double), without the call.
+    auto b = [](float v) {
+        const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+        return x > 0 ? static_cast<Uint8>(static_cast<int>(static_cast<double>(x) + 0.5)) : Uint8{0};
+    };
     return SDL_Color{b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
 DrawVertex V(const Vector2& p, SDL_Color c, float u = 0, float v = 0) { return DrawVertex{p.x, p.y, c.r, c.g, c.b, c.a, u, v}; }
 
 int SegmentsFor(float radius, float sweepDeg = 360.0f) {
-    int full = std::clamp(static_cast<int>(std::ceil(radius * 0.9f)) + 12, 16, 160);
+    const float steps = radius * 0.9f;
+    const int full = steps >= kMaxRoundPoints ? kMaxRoundPoints
+                                              : std::clamp(static_cast<int>(std::ceil(steps)) + 12, 16, kMaxRoundPoints);
+    if (sweepDeg == 360.0f) return full;
     return std::max(3, static_cast<int>(std::ceil(full * std::fabs(sweepDeg) / 360.0f)));
+}
+
+// Half a pixel across each edge of a regular n-gon's rim, from its corners: 0.5 / cos(pi / n).
+float HalfRim(int n) {
+    static const std::array<float, kMaxRoundPoints + 1> table = [] {
+        std::array<float, kMaxRoundPoints + 1> t{};
+        for (int k = 3; k <= kMaxRoundPoints; ++k) t[static_cast<size_t>(k)] = 0.5f / std::cos(Mathf::PI / k);
+        return t;
+    }();
+    return n >= 3 && n <= kMaxRoundPoints ? table[static_cast<size_t>(n)] : 0.5f / std::cos(Mathf::PI / n);
 }
 
 // Outward unit normals averaged at each vertex of a convex polygon (either winding).
@@ -75,7 +92,7 @@ void RimOffsets(const Vector2* pts, int n, std::vector<Vector2>& out) {
 // n rim points outside them; a sector's are n + 1 steps of four rings. Every count the painter's
 // round shapes use is made at first use, so drawing never grows the tables.
 enum class Pattern { Fan, Feathered, SectorSolid, SectorHole };
-constexpr int kPatternCounts = 161;  // round shapes use at most 160 points
+constexpr int kPatternCounts = kMaxRoundPoints + 1;
 
 void AppendFeathered(std::vector<int>& t, int n) {
     t.clear();
@@ -330,6 +347,23 @@ std::unique_ptr<SdlPainter> SdlPainter::CreateSoftware(int w, int h, std::string
     return p;
 }
 
+std::unique_ptr<SdlPainter> SdlPainter::CreateThroughSdlRenderer(int w, int h, std::string* error) {
+    if (!EnsureSdlForDrawing(error)) return nullptr;
+    std::unique_ptr<SdlPainter> p(new SdlPainter());
+    p->software_ = true;
+    p->sdlTarget_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    p->renderer_ = p->sdlTarget_ ? SDL_CreateSoftwareRenderer(p->sdlTarget_) : nullptr;
+    if (!p->renderer_) {
+        if (error) *error = std::string("cannot make a software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(p->renderer_, SDL_BLENDMODE_BLEND);
+    p->sizeW_ = p->width();
+    p->sizeH_ = p->height();
+    LivePainters().insert(p.get());
+    return p;
+}
+
 namespace {
 // OpenGL that runs on the CPU: passing our frame through it costs an upload and a textured pass
 // over every pixel for nothing.
@@ -432,6 +466,7 @@ SdlPainter::~SdlPainter() {
     if (frameTex_) SDL_DestroyTexture(frameTex_);
     if (frame_) SDL_FreeSurface(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (sdlTarget_) SDL_FreeSurface(sdlTarget_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -598,14 +633,15 @@ SDL_Texture* SdlPainter::Upload(const SdlTexture& t) {
 DrawVertex* SdlPainter::AddVertices(int nVerts, int& base) {
     base = vertCount_;
     const size_t need = static_cast<size_t>(vertCount_ + nVerts);
-    if (verts_.size() < need) verts_.resize(std::max(need, verts_.size() * 2));
+    // Room for a crowded frame from the first growth, so steady play does not grow it.
+    if (verts_.size() < need) verts_.resize(std::max({need, verts_.size() * 2, size_t{1} << 16}));
     vertCount_ += nVerts;
     return verts_.data() + base;
 }
 
 int* SdlPainter::AddIndices(int nIndices) {
     const size_t need = static_cast<size_t>(indexCount_ + nIndices);
-    if (indices_.size() < need) indices_.resize(std::max(need, indices_.size() * 2));
+    if (indices_.size() < need) indices_.resize(std::max({need, indices_.size() * 2, size_t{1} << 18}));
     int* out = indices_.data() + indexCount_;
     indexCount_ += nIndices;
     return out;
@@ -649,7 +685,7 @@ void SdlPainter::Commit(const SdlTexture* tex, int firstIndex) {
 
 void SdlPainter::Flush() {
     lastBatches_ = static_cast<int>(batches_.size());
-    lastTriangles_ = indexCount_ / 3;
+    lastTriangles_ = indexCount_ / 3 + roundTriangles_;
     if (const RasterImage target = Target(); target.pixels) {
         struct Job {
             RasterImage target;
@@ -658,7 +694,8 @@ void SdlPainter::Flush() {
             const std::vector<Batch>* batches;
             const DrawVertex* verts;
             const int* indices;
-        } job{target, pendingClear_, clearColor_, &batches_, verts_.data(), indices_.data()};
+            const RoundShape* rounds;
+        } job{target, pendingClear_, clearColor_, &batches_, verts_.data(), indices_.data(), rounds_.data()};
         // Each band of rows draws every batch clipped to itself.
         RasterInBands(target.height, [](void* ctx, int y0, int y1) {
             const Job& j = *static_cast<const Job*>(ctx);
@@ -676,10 +713,11 @@ void SdlPainter::Flush() {
                 clip.y0 = std::max(clip.y0, y0);
                 clip.y1 = std::min(clip.y1, y1);
                 if (clip.y0 >= clip.y1) continue;
-                RasterTriangles(j.target, clip, j.verts, j.indices + b.first, b.count, b.tex ? &tex : nullptr);
+                RasterTriangles(j.target, clip, j.verts, j.indices + b.first, b.count, b.tex ? &tex : nullptr, j.rounds);
             }
         }, &job);
     } else if (renderer_) {
+        ExpandRounds();  // SDL draws vertices only
         if (pendingClear_) {
             SDL_RenderSetClipRect(renderer_, nullptr);
             SDL_SetRenderDrawColor(renderer_, (clearColor_ >> 16) & 255, (clearColor_ >> 8) & 255, clearColor_ & 255,
@@ -707,7 +745,7 @@ void SdlPainter::Flush() {
         SDL_RenderFlush(renderer_);
     }
     pendingClear_ = false;
-    vertCount_ = indexCount_ = 0;
+    vertCount_ = indexCount_ = roundCount_ = roundTriangles_ = 0;
     batches_.clear();
 }
 
@@ -717,7 +755,7 @@ void SdlPainter::Clear(const Color& c) {
     sizeH_ = height();
     // Everything queued is covered: drop it.
     SDL_Color k = ToSdl(c);
-    vertCount_ = indexCount_ = 0;
+    vertCount_ = indexCount_ = roundCount_ = roundTriangles_ = 0;
     batches_.clear();
     pendingClear_ = true;
     clearColor_ = (static_cast<uint32_t>(k.a) << 24) | (static_cast<uint32_t>(k.r) << 16) |
@@ -783,28 +821,43 @@ void SdlPainter::FillCircle(const Vector2& center, float radius, const Color& c)
         center.y - radius > sizeH_ + 1)
         return;
     const int n = SegmentsFor(radius);
-    const Vector2* unit = UnitCircle(n).data();
     // The rim of a regular polygon: half a pixel across each edge.
-    const float half = 0.5f / std::cos(Mathf::PI / n);
+    const float half = HalfRim(n);
     const float rIn = std::max(0.0f, radius - half), rOut = radius + half;
     const SDL_Color k = ToSdl(c);
-    const DrawVertex inner = V(center, k);
-    DrawVertex outer = inner;
-    outer.a = 0;
+    const IndexSpan pattern = IndexPattern(Pattern::Feathered, n);
     const int firstIndex = indexCount_;
-    int base = 0;
-    DrawVertex* v = AddVertices(2 * n, base);
-    for (int i = 0; i < n; ++i) {
-        const Vector2 u = unit[i];
-        v[i] = inner;
-        v[i].x = center.x + u.x * rIn;
-        v[i].y = center.y + u.y * rIn;
-        v[n + i] = outer;
-        v[n + i].x = center.x + u.x * rOut;
-        v[n + i].y = center.y + u.y * rOut;
-    }
-    AddPattern(IndexPattern(Pattern::Feathered, n), base);
+    if (roundCount_ == static_cast<int>(rounds_.size())) rounds_.resize(std::max<size_t>(1024, rounds_.size() * 2));
+    rounds_[static_cast<size_t>(roundCount_)] = {center.x, center.y, rIn, rOut, k.r, k.g, k.b, k.a, n,
+                                                  UnitCircle(n).data(), pattern.data, pattern.count};
+    int* idx = AddIndices(3);
+    idx[0] = RoundIndex(roundCount_++);
+    idx[1] = idx[2] = 0;
+    roundTriangles_ += pattern.count / 3 - 1;
     Commit(nullptr, firstIndex);
+}
+
+void SdlPainter::ExpandRounds() {
+    if (roundCount_ == 0) return;
+    expanded_.clear();
+    for (Batch& b : batches_) {
+        const int first = static_cast<int>(expanded_.size());
+        for (int i = b.first; i + 2 < b.first + b.count; i += 3) {
+            if (indices_[static_cast<size_t>(i)] >= 0) {
+                expanded_.insert(expanded_.end(), indices_.begin() + i, indices_.begin() + i + 3);
+                continue;
+            }
+            const RoundShape& r = rounds_[static_cast<size_t>(RoundOf(indices_[static_cast<size_t>(i)]))];
+            int base = 0;
+            ExpandRound(r, AddVertices(2 * r.n, base));
+            for (int k = 0; k < r.patternCount; ++k) expanded_.push_back(r.pattern[k] + base);
+        }
+        b.first = first;
+        b.count = static_cast<int>(expanded_.size()) - first;
+    }
+    indices_.swap(expanded_);
+    indexCount_ = static_cast<int>(indices_.size());
+    roundCount_ = 0;
 }
 
 void SdlPainter::FillRing(const Vector2& center, float innerRadius, float outerRadius, const Color& c) {

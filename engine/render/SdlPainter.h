@@ -3,7 +3,8 @@
 // benchmarks) and for a window too, whose frame is then shown as one streamed texture (so the
 // window and a screenshot show the same pixels, and no GPU is needed to keep the frame rate). Shapes are triangle geometry with a half-pixel
 // feathered edge so discs read round at any size. Drawing calls only append to a frame's vertex and
-// index buffers (kept from frame to frame); the geometry goes out at Flush, Present or ReadPixels,
+// index buffers (kept from frame to frame; a disc is one record, made into triangles by the
+// rasteriser's threads); the geometry goes out at Flush, Present or ReadPixels,
 // one submission per run of the same texture and clip.
 #include <cstdint>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     // the frame is drawn straight into the window's own surface instead: no texture upload and no
     // GL pass over the frame.
     static std::unique_ptr<SdlPainter> CreateForWindow(SDL_Window* window, bool vsync, std::string* error = nullptr);
+    // Drawing through SDL's own software renderer into a surface of its own: the path a window
+    // takes when it cannot stream our frame (tools and tests compare the two).
+    static std::unique_ptr<SdlPainter> CreateThroughSdlRenderer(int w, int h, std::string* error = nullptr);
     ~SdlPainter() override;
 
     int width() const override;
@@ -138,6 +142,8 @@ private:
     void AddPattern(IndexSpan pattern, int base);
     // A textured quad in `colour`'s colour, corners clockwise from the one at (u0, v0).
     void AddQuad(const Vector2 corners[4], const DrawVertex& colour, float u0, float v0, float u1, float v1);
+    // The round shapes queued become vertices and indices (for SDL's own renderers).
+    void ExpandRounds();
     // Closes the geometry appended since `firstIndex` into the current run.
     void Commit(const SdlTexture* tex, int firstIndex);
 
@@ -159,6 +165,7 @@ private:
     SDL_Surface* windowSurface_ = nullptr;
     int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
     SDL_Surface* surface_ = nullptr;
+    SDL_Surface* sdlTarget_ = nullptr;  // what SDL's software renderer draws into
     SDL_Surface* frame_ = nullptr;      // a window's rasterised frame
     SDL_Texture* frameTex_ = nullptr;   // ...and the texture it is shown through
     bool streamFrames_ = false;
@@ -171,6 +178,10 @@ private:
     std::vector<DrawVertex> verts_;
     std::vector<int> indices_;
     int vertCount_ = 0, indexCount_ = 0;
+    // Discs as records (RoundShape), each standing in the indices as one marked triple.
+    std::vector<RoundShape> rounds_;
+    int roundCount_ = 0, roundTriangles_ = 0;  // the triangles they stand for, beyond one each
+    std::vector<int> expanded_;
     std::vector<Batch> batches_;
     std::vector<Vector2> scratch_;
     bool pendingClear_ = false;

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/math/Vector2.h"
+
 namespace engine {
 
 namespace {
@@ -190,14 +192,46 @@ void Triangle(const RasterImage& dst, const RasterClip& clip, const DrawVertex& 
 
 }  // namespace
 
+void ExpandRound(const RoundShape& s, DrawVertex* v) {
+    const DrawVertex inner{s.cx, s.cy, s.r, s.g, s.b, s.a, 0, 0};
+    DrawVertex outer = inner;
+    outer.a = 0;
+    for (int i = 0; i < s.n; ++i) {
+        const float ux = s.unit[i].x, uy = s.unit[i].y;
+        v[i] = inner;
+        v[i].x = s.cx + ux * s.rIn;
+        v[i].y = s.cy + uy * s.rIn;
+        v[s.n + i] = outer;
+        v[s.n + i].x = s.cx + ux * s.rOut;
+        v[s.n + i].y = s.cy + uy * s.rOut;
+    }
+}
+
 void RasterTriangles(const RasterImage& target, const RasterClip& clipIn, const DrawVertex* verts, const int* indices,
-                     int count, const RasterImage* texture) {
+                     int count, const RasterImage* texture, const RoundShape* rounds) {
     RasterClip clip{std::max(0, clipIn.x0), std::max(0, clipIn.y0), std::min(target.width, clipIn.x1),
                     std::min(target.height, clipIn.y1)};
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1 || !target.pixels) return;
     if (texture && (!texture->pixels || texture->width <= 0 || texture->height <= 0)) return;
-    for (int i = 0; i + 2 < count; i += 3)
-        Triangle(target, clip, verts[indices[i]], verts[indices[i + 1]], verts[indices[i + 2]], texture);
+    for (int i = 0; i + 2 < count; i += 3) {
+        if (indices[i] >= 0) {
+            Triangle(target, clip, verts[indices[i]], verts[indices[i + 1]], verts[indices[i + 2]], texture);
+            continue;
+        }
+        if (!rounds) continue;
+        // A round shape: skipped whole when it misses the clip (its triangles would all be), else
+        // made here, on the band's own thread.
+        const RoundShape& s = rounds[RoundOf(indices[i])];
+        const float reach = s.rOut + 2.0f;
+        if (s.cy + reach < static_cast<float>(clip.y0) || s.cy - reach > static_cast<float>(clip.y1) ||
+            s.cx + reach < static_cast<float>(clip.x0) || s.cx - reach > static_cast<float>(clip.x1))
+            continue;
+        DrawVertex v[2 * kMaxRoundPoints];
+        if (s.n > kMaxRoundPoints) continue;
+        ExpandRound(s, v);
+        for (int k = 0; k + 2 < s.patternCount; k += 3)
+            Triangle(target, clip, v[s.pattern[k]], v[s.pattern[k + 1]], v[s.pattern[k + 2]], texture);
+    }
 }
 
 namespace {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct Vector2;
+
 // Laid out as SDL_Vertex, so the same buffers go to SDL_RenderGeometry unchanged.
 struct DrawVertex {
     float x, y;
@@ -25,9 +27,29 @@ struct RasterClip {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels [x0, x1) x [y0, y1)
 };
 
-// Draws `count` indices (three a triangle) of `verts` into `target`, inside `clip`.
+// A disc kept as one record until it is rasterised, so a frame's geometry holds a few bytes per
+// disc instead of its vertices: a regular n-gon at radius `rIn` in its colour and a rim of n
+// points at `rOut` fading to clear, over a shared index pattern (vertex 0..n-1 the inner points,
+// n..2n-1 the rim).
+inline constexpr int kMaxRoundPoints = 160;
+struct RoundShape {
+    float cx, cy, rIn, rOut;
+    uint8_t r, g, b, a;
+    int n;
+    const Vector2* unit;  // n unit-circle points
+    const int* pattern;
+    int patternCount;
+};
+// Writes a round shape's 2n vertices.
+void ExpandRound(const RoundShape& s, DrawVertex* out);
+// In an index list, a triple whose first index is RoundIndex(k) stands for round shape k.
+inline int RoundIndex(int k) { return -1 - k; }
+inline int RoundOf(int index) { return -1 - index; }
+
+// Draws `count` indices (three a triangle) of `verts` into `target`, inside `clip`; triples that
+// stand for round shapes draw those of `rounds`.
 void RasterTriangles(const RasterImage& target, const RasterClip& clip, const DrawVertex* verts, const int* indices,
-                     int count, const RasterImage* texture);
+                     int count, const RasterImage* texture, const RoundShape* rounds = nullptr);
 
 // Runs fn(ctx, y0, y1) for horizontal bands covering rows [0, height), on worker threads kept for
 // the purpose (up to 8 with the caller's) and the caller's; returns when all are done. Bands never

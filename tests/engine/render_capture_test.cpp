@@ -21,6 +21,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlPainter.h"
 #include "engine/render/Sprite.h"
+#include "engine/resources/JsonRecord.h"
 #include "engine/runtime/Automation.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/ui/UISystem.h"
@@ -642,4 +643,115 @@ TEST_F(RenderTest, AGrowingLabelIsRasterisedOncePerSizeClassAndDrawnAtItsOwnSize
         EXPECT_GE(Fonts::SizeClass(px + 1), c) << px;
     }
     for (int px : {1, 4, 12}) EXPECT_EQ(Fonts::SizeClass(px), px);
+}
+
+// The world pass leaves out what is wholly off screen before sorting; a shape whose centre is off
+// screen while its outline reaches in still draws.
+TEST_F(RenderTest, ShapesOffScreenAreLeftOutUnlessTheirOutlineReachesIn) {
+    Camera* cam = TopDown();
+    // The screen's right edge is 4.5 units (180 px) right of its centre.
+    auto* far = Shape(MeshKind::Disc, {20, 0, 0}, 1, Color::red());
+    auto* plain = Shape(MeshKind::Disc, {5.5f, 0, 2}, 0.6f, Color::red());  // 12 px of radius, 40 px off
+    auto* outlined = Shape(MeshKind::Disc, {5, 0, -2}, 0.6f, Color::red(), 2.0f, Color::yellow());  // 12 px more, 20 px off
+    auto* box = Shape(MeshKind::Box, {0, 0, 0}, 1, kBody);
+    auto painter = SdlPainter::CreateSoftware(360, 640);
+    ASSERT_TRUE(painter);
+    const WorldView view = WorldView::For(*cam, *painter);
+    EXPECT_FALSE(far->MayShow(view));
+    EXPECT_FALSE(plain->MayShow(view));
+    EXPECT_TRUE(outlined->MayShow(view));
+    EXPECT_TRUE(box->MayShow(view));
+    PixelBuffer px;
+    ASSERT_TRUE(ScreenCapture::CaptureToPixels(px));
+    EXPECT_COLOR(px, 358, Px(5, -2).y, Color::yellow());
+    EXPECT_COLOR(px, 358, Px(5.5f, 2).y, kGround);
+    EXPECT_COLOR(px, Px(0, 0).x, Px(0, 0).y, kBody);
+
+    // Behind a perspective camera nothing round is drawn; what goes through the projection is never
+    // left out on a guess.
+    cam->orthographic = false;
+    cam->fieldOfView = 60;
+    auto* behind = Shape(MeshKind::Sphere, {0, 30, 0}, 1, Color::red());
+    auto* sideBox = Shape(MeshKind::Box, {40, 0, 0}, 1, kBody);
+    const WorldView tilted = WorldView::For(*cam, *painter);
+    EXPECT_FALSE(behind->MayShow(tilted));
+    EXPECT_TRUE(sideBox->MayShow(tilted));
+}
+
+// What drawing reads of a renderer's colour and outline without looking names up agrees with the
+// named look-ups through every way a material or a block can change.
+TEST_F(RenderTest, TheShapePropertiesKeptAtHandFollowEveryChange) {
+    auto* r = Shape(MeshKind::Disc, {}, 1, Color::red());
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(r->MainColor(), r->EffectiveColor("_Color"));
+        EXPECT_EQ(r->OutlineColor(), r->EffectiveColor("_OutlineColor"));
+        EXPECT_FLOAT_EQ(r->OutlineWidth(), r->EffectiveFloat("_OutlineWidth"));
+    };
+    check("a new material");
+    auto shared = r->sharedMaterial();
+    shared->SetFloat("_OutlineWidth", 0.4f);
+    shared->SetColor("_OutlineColor", Color::yellow());
+    check("the shared material set");
+    r->material()->SetFloat("_OutlineWidth", 0.7f);
+    r->material()->SetColor(Color::green());
+    check("the renderer's own copy changed");
+    EXPECT_FLOAT_EQ(r->OutlineWidth(), 0.7f);
+    MaterialPropertyBlock block;
+    block.SetFloat("_OutlineWidth", 0.2f);
+    block.SetColor("_Color", Color::blue());
+    r->SetPropertyBlock(block);
+    check("a block over it");
+    EXPECT_EQ(r->MainColor(), Color::blue());
+    MaterialPropertyBlock copy;
+    copy = block;
+    copy.SetColor("_OutlineColor", Color::black());
+    r->SetPropertyBlock(copy);
+    check("a copied block");
+    copy.Clear();
+    r->SetPropertyBlock(copy);
+    check("the block cleared");
+    auto other = Material::Create(Color::white());
+    other->SetFloat("_OutlineWidth", 0.9f);
+    r->SetSharedMaterial(other);
+    check("a new shared material");
+    r->material();  // the former copy, refreshed from the new one
+    check("its copy");
+    r->SetMaterial(other->Clone());
+    check("a clone set as the copy");
+    auto fromFile = Material::Create();
+    ASSERT_TRUE(FromJson(R"({"color": [0, 1, 0, 1], "properties": {"_OutlineWidth": 0.3, "_OutlineColor": "#FF0000FF"}})",
+                         *fromFile));
+    r->SetMaterial(fromFile);
+    check("a material read from its file");
+    EXPECT_FLOAT_EQ(r->OutlineWidth(), 0.3f);
+    EXPECT_EQ(r->OutlineColor(), Color::red());
+    r->SetMaterial(nullptr);
+    r->SetSharedMaterial(nullptr);
+    check("no material");
+}
+
+// Discs are records until they are drawn; through SDL's own renderer (a window that cannot stream
+// our frame) they become triangles in their place among the other shapes.
+TEST(SdlPainterTest, DiscsDrawInTheirPlaceThroughSdlsOwnRenderer) {
+    auto painter = SdlPainter::CreateThroughSdlRenderer(120, 80);
+    ASSERT_TRUE(painter);
+    auto ours = SdlPainter::CreateSoftware(120, 80);
+    ASSERT_TRUE(ours);
+    for (SdlPainter* p : {painter.get(), ours.get()}) {
+        p->Clear(Color::black());
+        p->FillRect({0, 0, 60, 80}, Color::red());
+        p->FillCircle({40, 40}, 20, Color::blue());
+        p->FillRect({40, 0, 80, 30}, Color::green());
+        p->FillCircle({100, 60}, 8, Color::white());
+        PixelBuffer px;
+        ASSERT_TRUE(p->ReadPixels(px));
+        SCOPED_TRACE(p == painter.get() ? "SDL's renderer" : "ours");
+        EXPECT_COLOR(px, 40, 45, Color::blue());   // the disc over the red
+        EXPECT_COLOR(px, 45, 25, Color::green());  // the green over the disc
+        EXPECT_COLOR(px, 5, 5, Color::red());
+        EXPECT_COLOR(px, 100, 60, Color::white());
+        EXPECT_COLOR(px, 100, 75, Color::black());
+    }
+    EXPECT_EQ(painter->lastTriangles(), ours->lastTriangles());
 }

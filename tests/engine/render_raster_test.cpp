@@ -113,3 +113,60 @@ TEST(SoftRasterTest, ThePictureIsTheSameAtAnyThreadCount) {
     ASSERT_EQ(one.size(), all.size());
     EXPECT_TRUE(one == all);
 }
+
+// A disc kept as one record comes out as its triangles do: on the whole target, in bands that cut
+// it, and in bands that miss it by less than its rim; in a stream of triangles it keeps its place.
+TEST(SoftRasterTest, ADiscKeptAsARecordDrawsWhatItsTrianglesDraw) {
+    auto feathered = [](int n) {
+        std::vector<int> t;
+        for (int i = 1; i + 1 < n; ++i) t.insert(t.end(), {0, i, i + 1});
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            t.insert(t.end(), {i, j, n + j, i, n + j, n + i});
+        }
+        return t;
+    };
+    struct Case {
+        float cx, cy, rIn, rOut;
+        int n;
+        uint8_t a;
+    };
+    const Case cases[] = {{20.3f, 21.7f, 9.6f, 10.6f, 21, 255},
+                          {5.0f, 40.2f, 30.0f, 31.0f, 40, 160},  // mostly off the left edge
+                          {60.5f, 2.5f, 3.0f, 4.0f, 16, 255},
+                          {31.0f, 31.0f, 0.0f, 1.0f, 16, 200}};  // all rim
+    for (const Case& c : cases) {
+        const std::vector<int> pattern = feathered(c.n);
+        const RoundShape disc{c.cx, c.cy, c.rIn, c.rOut, 200, 120, 40, c.a, c.n, UnitCircle(c.n).data(),
+                              pattern.data(), static_cast<int>(pattern.size())};
+        std::vector<DrawVertex> v(static_cast<size_t>(2 * c.n));
+        ExpandRound(disc, v.data());
+        const int top = static_cast<int>(std::floor(c.cy - c.rOut)), bottom = static_cast<int>(std::ceil(c.cy + c.rOut));
+        const RasterClip clips[] = {{0, 0, 64, 64},
+                                    {0, static_cast<int>(c.cy), 64, static_cast<int>(c.cy) + 3},
+                                    {0, std::max(0, top - 1), 64, std::max(1, top + 1)},  // the top rim's row
+                                    {0, bottom - 1, 64, 64},                              // the bottom rim's row
+                                    {0, 0, 64, std::max(1, top)},                         // wholly above
+                                    {static_cast<int>(c.cx), 0, 64, 64}};
+        for (const RasterClip& clip : clips) {
+            SCOPED_TRACE(testing::Message() << "disc at " << c.cx << "," << c.cy << " clip rows " << clip.y0 << "-" << clip.y1);
+            Target fromRecord(64, 64), fromTriangles(64, 64);
+            const int marker[3] = {RoundIndex(0), 0, 0};
+            RasterTriangles(fromRecord.image, clip, nullptr, marker, 3, nullptr, &disc);
+            RasterTriangles(fromTriangles.image, clip, v.data(), pattern.data(), static_cast<int>(pattern.size()), nullptr);
+            EXPECT_TRUE(fromRecord.px == fromTriangles.px);
+        }
+    }
+    // Between two triangles: drawn over the first, under the second.
+    const std::vector<int> pattern = feathered(24);
+    const RoundShape disc{16, 16, 9.5f, 10.5f, 0, 0, 255, 255, 24, UnitCircle(24).data(), pattern.data(),
+                          static_cast<int>(pattern.size())};
+    std::vector<DrawVertex> verts = {{0, 0, 255, 0, 0, 255, 0, 0}, {32, 0, 255, 0, 0, 255, 0, 0}, {0, 32, 255, 0, 0, 255, 0, 0},
+                                     {16, 16, 0, 255, 0, 255, 0, 0}, {32, 16, 0, 255, 0, 255, 0, 0}, {16, 32, 0, 255, 0, 255, 0, 0}};
+    const std::vector<int> stream = {0, 1, 2, RoundIndex(0), 0, 0, 3, 4, 5};
+    Target t(32, 32);
+    RasterTriangles(t.image, {0, 0, 32, 32}, verts.data(), stream.data(), static_cast<int>(stream.size()), nullptr, &disc);
+    EXPECT_EQ(t.At(10, 10), 0xFF0000FFu);  // the disc over the red triangle
+    EXPECT_EQ(t.At(2, 2), 0xFFFF0000u);    // red outside the disc
+    EXPECT_EQ(t.At(18, 18), 0xFF00FF00u);  // the green triangle over the disc
+}
