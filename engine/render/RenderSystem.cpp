@@ -51,21 +51,12 @@ void PrefetchObject(const T* p) {
         __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
-// What drawing reads is asked for a few items ahead: the transform and the material, then the
-// material's lists.
+// The material a renderer draws with.
 Material* DrawnMaterial(Renderer* r) { return r->hasMaterialInstance() ? r->material() : r->sharedMaterial().get(); }
 
 void PrefetchDraw(const std::vector<Item>& items, size_t i) {
-    if (i + 6 < items.size()) {
-        Renderer* r = items[i + 6].r;
-        PrefetchObject(r->gameObject()->transform());
-        PrefetchObject(DrawnMaterial(r));
-    }
-    if (i + 3 < items.size())
-        if (const Material* m = DrawnMaterial(items[i + 3].r)) {
-            if (!m->floats().empty()) __builtin_prefetch(&*m->floats().begin());
-            if (!m->colors().empty()) __builtin_prefetch(&*m->colors().begin());
-        }
+    // Meshes drawn round kept what they need from MayShow: their own object is enough.
+    if (i + 4 < items.size()) PrefetchObject(static_cast<const MeshRenderer*>(items[i + 4].r));
 }
 
 // Collecting reads, for each renderer: itself, its object, the object's transform and its

@@ -566,13 +566,13 @@ void DrawShape(const WorldView& view, const MeshShape& shape, const Matrix4x4& m
 bool MeshRenderer::MayShow(const WorldView& view) {
     Placement pl;
     if (!PlaceShape(view, shape, transform()->localToWorldMatrix(), OutlineWidth(), true, pl)) return false;
-    placed_ = {pl.f.centre, pl.f.pxX, pl.f.pxZ, pl.grow, pl.facing, pl.outlined};
+    // The colours too, while the material is at hand: drawing then reads this object alone.
+    placed_ = {pl.f.centre, pl.f.pxX, pl.f.pxZ, pl.grow, pl.facing, pl.outlined, MainColor(), OutlineColor()};
     placedPass_ = view.pass;
     return true;
 }
 
 void MeshRenderer::Draw(const WorldView& view) {
-    const Matrix4x4& m = transform()->localToWorldMatrix();
     if (view.pass != 0 && placedPass_ == view.pass) {
         // Placed for this pass already (nothing moves while a pass draws).
         Placement pl;
@@ -581,11 +581,15 @@ void MeshRenderer::Draw(const WorldView& view) {
         pl.f.pxZ = placed_.pxZ;
         pl.grow = placed_.grow;
         pl.facing = placed_.facing;
-        pl.outlined = placed_.outlined;
-        DrawPlaced(view, shape, m, pl, Color::white(), Color::clear(), this);
+        pl.outlined = placed_.outlined && placed_.outlineColor.a > 0;
+        // A round shape is drawn from its centre and size alone, without its matrix.
+        static const Matrix4x4 unused;
+        const bool needsMatrix = !FacesScreen(shape.kind) || NeedsAxes(shape, pl);
+        const Matrix4x4& m = needsMatrix ? transform()->localToWorldMatrix() : unused;
+        DrawPlaced(view, shape, m, pl, placed_.color, placed_.outlineColor, nullptr);
         return;
     }
-    DrawShapeFrom(view, shape, m, Color::white(), OutlineWidth(), Color::clear(), this);
+    DrawShapeFrom(view, shape, transform()->localToWorldMatrix(), Color::white(), OutlineWidth(), Color::clear(), this);
 }
 
 void MeshRenderer::Reflect(FieldVisitor& v) {

@@ -148,6 +148,7 @@ private:
         Vector2 centre;
         float pxX = 0, pxZ = 0, grow = 0;
         bool facing = false, outlined = false;
+        Color color, outlineColor;
     };
     Placed placed_;
     uint32_t placedPass_ = 0;
