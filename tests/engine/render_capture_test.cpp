@@ -666,6 +666,12 @@ TEST_F(RenderTest, ShapesOffScreenAreLeftOutUnlessTheirOutlineReachesIn) {
     EXPECT_COLOR(px, 358, Px(5, -2).y, Color::yellow());
     EXPECT_COLOR(px, 358, Px(5.5f, 2).y, kGround);
     EXPECT_COLOR(px, Px(0, 0).x, Px(0, 0).y, kBody);
+    // What a shape kept when it was placed lasts one pass: moved and recoloured, it draws anew.
+    outlined->transform()->SetPosition({-2, 0, -2});
+    outlined->sharedMaterial()->SetColor(Color::blue());
+    ASSERT_TRUE(ScreenCapture::CaptureToPixels(px));
+    EXPECT_COLOR(px, Px(-2, -2).x, Px(-2, -2).y, Color::blue());
+    EXPECT_COLOR(px, 358, Px(5, -2).y, kGround);
 
     // Behind a perspective camera nothing round is drawn; what goes through the projection is never
     // left out on a guess.
