@@ -42,28 +42,33 @@ struct Item {
     bool text;  // world texts go over the camera's other renderers
 };
 
-// Every cache line the object lies on.
-template <class T>
-void PrefetchObject(const T* p) {
+// Every cache line of `size` bytes from `p` (asking never faults, even past an object's end).
+void PrefetchBytes(const void* p, size_t size) {
     if (!p) return;
     const uintptr_t a = reinterpret_cast<uintptr_t>(p);
-    for (uintptr_t line = a & ~uintptr_t{63}; line < a + sizeof(T); line += 64)
+    for (uintptr_t line = a & ~uintptr_t{63}; line < a + size; line += 64)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
+template <class T>
+void PrefetchObject(const T* p) {
+    PrefetchBytes(p, sizeof(T));
+}
+// A renderer as large as the largest common kind.
+void PrefetchRenderer(const Renderer* r) { PrefetchBytes(r, sizeof(MeshRenderer)); }
 
 // The material a renderer draws with.
 Material* DrawnMaterial(Renderer* r) { return r->hasMaterialInstance() ? r->material() : r->sharedMaterial().get(); }
 
 void PrefetchDraw(const std::vector<Item>& items, size_t i) {
     // Meshes drawn round kept what they need from MayShow: their own object is enough.
-    if (i + 4 < items.size()) PrefetchObject(static_cast<const MeshRenderer*>(items[i + 4].r));
+    if (i + 4 < items.size()) PrefetchRenderer(items[i + 4].r);
 }
 
 // Collecting reads, for each renderer: itself, its object, the object's transform and its
 // material's outline width. Each link is asked for some renderers ahead, once the one it hangs
 // from has had time to arrive.
 void PrefetchCollect(const std::vector<Renderer*>& list, size_t i, size_t end) {
-    if (i + 24 < end) PrefetchObject(static_cast<const MeshRenderer*>(list[i + 24]));  // the largest common kind
+    if (i + 24 < end) PrefetchRenderer(list[i + 24]);
     if (i + 16 < end) {
         Renderer* r = list[i + 16];
         PrefetchObject(r->gameObject());
