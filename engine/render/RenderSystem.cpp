@@ -56,9 +56,6 @@ void PrefetchObject(const T* p) {
 // A renderer as large as the largest common kind.
 void PrefetchRenderer(const Renderer* r) { PrefetchBytes(r, sizeof(MeshRenderer)); }
 
-// The material a renderer draws with.
-Material* DrawnMaterial(Renderer* r) { return r->hasMaterialInstance() ? r->material() : r->sharedMaterial().get(); }
-
 void PrefetchDraw(const std::vector<Item>& items, size_t i) {
     // Meshes drawn round kept what they need from MayShow: their own object is enough.
     if (i + 4 < items.size()) PrefetchRenderer(items[i + 4].r);
@@ -72,7 +69,7 @@ void PrefetchCollect(const std::vector<Renderer*>& list, size_t i, size_t end) {
     if (i + 16 < end) {
         Renderer* r = list[i + 16];
         PrefetchObject(r->gameObject());
-        if (const Material* m = DrawnMaterial(r)) __builtin_prefetch(&m->outlineWidth());
+        if (const Material* m = r->drawnMaterial()) __builtin_prefetch(&m->outlineWidth());
     }
     if (i + 8 < end)
         if (const GameObject* go = list[i + 8]->gameObject()) PrefetchObject(go->transform());

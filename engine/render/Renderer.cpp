@@ -89,11 +89,7 @@ int Segments(float pixelRadius) { return std::clamp(static_cast<int>(std::ceil(p
 // A shape's own plane turned to face the screen: round things stay round under a tilted camera.
 // Local x-z points map to the projected centre plus local x along `right` and local z along
 // `forward` (the projected heading), each at the shape's pixels per local unit, unforeshortened.
-struct Facing {
-    Vector2 centre, right, forward;
-    float pxX = 0, pxZ = 0;  // pixels per local unit along x and z
-    Vector2 operator()(float x, float z) const { return centre + right * (x * pxX) + forward * (z * pxZ); }
-};
+using Facing = ShapeFacing;
 
 // The projected centre and the pixels per local unit (enough to cull by); false when behind the camera.
 bool FacingCentre(const WorldView& view, const Matrix4x4& m, Facing& f) {
@@ -430,7 +426,7 @@ void Renderer::SetMaterial(std::shared_ptr<Material> m) { instance_ = std::move(
 Color Renderer::EffectiveColor(const std::string& name) const {
     Color c;
     if (!block_.isEmpty() && block_.GetColor(name, c)) return c;
-    const Material* m = instance_ ? instance_.get() : shared_.get();
+    const Material* m = drawnMaterial();
     if (m) return m->GetColor(name);
     return name == "_Color" ? Color::white() : Color::clear();
 }
@@ -438,7 +434,7 @@ Color Renderer::EffectiveColor(const std::string& name) const {
 float Renderer::EffectiveFloat(const std::string& name) const {
     float f = 0;
     if (!block_.isEmpty() && block_.GetFloat(name, f)) return f;
-    const Material* m = instance_ ? instance_.get() : shared_.get();
+    const Material* m = drawnMaterial();
     if (!m) return 0.0f;
     const float* v = m->floats().Find(name);
     return v ? *v : 0.0f;
@@ -446,19 +442,19 @@ float Renderer::EffectiveFloat(const std::string& name) const {
 
 Color Renderer::MainColor() const {
     if (const Color* c = block_.mainColor()) return *c;
-    const Material* m = instance_ ? instance_.get() : shared_.get();
+    const Material* m = drawnMaterial();
     return m ? m->mainColor() : Color::white();
 }
 
 Color Renderer::OutlineColor() const {
     if (const Color* c = block_.outlineColor()) return *c;
-    const Material* m = instance_ ? instance_.get() : shared_.get();
+    const Material* m = drawnMaterial();
     return m ? m->outlineColor() : Color::clear();
 }
 
 float Renderer::OutlineWidth() const {
     if (const float* w = block_.outlineWidth()) return *w;
-    const Material* m = instance_ ? instance_.get() : shared_.get();
+    const Material* m = drawnMaterial();
     return m ? m->outlineWidth() : 0.0f;
 }
 
@@ -485,13 +481,7 @@ void MeshShape::Reflect(FieldVisitor& v) {
 }
 
 namespace {
-// Where a shape lands on screen, and how far its outline grows it.
-struct Placement {
-    Facing f;
-    bool facing = false;
-    bool outlined = false;
-    float grow = 0;
-};
+using Placement = ShapePlacement;
 
 // False when the shape is behind the camera or surely off screen (`outlineMaybe`: an outline of
 // `outlineWidth` may be drawn). Exact for the kinds drawn facing the screen, and under an
@@ -527,7 +517,6 @@ bool NeedsAxes(const MeshShape& s, const Placement& pl) {
     switch (s.kind) {
         case MeshKind::Sphere: return false;
         case MeshKind::Disc: return !round(half.x, half.z) || (pl.outlined && !round(half.x + pl.grow, half.z + pl.grow));
-        case MeshKind::Ring: return true;
         default: return true;
     }
 }
@@ -566,8 +555,10 @@ void DrawShape(const WorldView& view, const MeshShape& shape, const Matrix4x4& m
 bool MeshRenderer::MayShow(const WorldView& view) {
     Placement pl;
     if (!PlaceShape(view, shape, transform()->localToWorldMatrix(), OutlineWidth(), true, pl)) return false;
+    placed_ = pl;
     // The colours too, while the material is at hand: drawing then reads this object alone.
-    placed_ = {pl.f.centre, pl.f.pxX, pl.f.pxZ, pl.grow, pl.facing, pl.outlined, MainColor(), OutlineColor()};
+    placedColor_ = MainColor();
+    placedOutlineColor_ = OutlineColor();
     placedPass_ = view.pass;
     return true;
 }
@@ -575,18 +566,13 @@ bool MeshRenderer::MayShow(const WorldView& view) {
 void MeshRenderer::Draw(const WorldView& view) {
     if (view.pass != 0 && placedPass_ == view.pass) {
         // Placed for this pass already (nothing moves while a pass draws).
-        Placement pl;
-        pl.f.centre = placed_.centre;
-        pl.f.pxX = placed_.pxX;
-        pl.f.pxZ = placed_.pxZ;
-        pl.grow = placed_.grow;
-        pl.facing = placed_.facing;
-        pl.outlined = placed_.outlined && placed_.outlineColor.a > 0;
+        Placement pl = placed_;
+        pl.outlined = pl.outlined && placedOutlineColor_.a > 0;
         // A round shape is drawn from its centre and size alone, without its matrix.
         static const Matrix4x4 unused;
         const bool needsMatrix = !FacesScreen(shape.kind) || NeedsAxes(shape, pl);
         const Matrix4x4& m = needsMatrix ? transform()->localToWorldMatrix() : unused;
-        DrawPlaced(view, shape, m, pl, placed_.color, placed_.outlineColor, nullptr);
+        DrawPlaced(view, shape, m, pl, placedColor_, placedOutlineColor_, nullptr);
         return;
     }
     DrawShapeFrom(view, shape, transform()->localToWorldMatrix(), Color::white(), OutlineWidth(), Color::clear(), this);

@@ -74,6 +74,8 @@ public:
     Material* material();
     void SetMaterial(std::shared_ptr<Material> m);
     bool hasMaterialInstance() const { return instance_ != nullptr; }
+    // What draws: the own copy when there is one, else the shared material (null: white).
+    const Material* drawnMaterial() const { return instance_ ? instance_.get() : shared_.get(); }
 
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
@@ -122,6 +124,21 @@ private:
     MaterialPropertyBlock block_;
 };
 
+// Where a shape lands on screen: its projected centre, the on-screen directions of its local x
+// and z axes and its pixels per local unit along them (round kinds are drawn facing the screen
+// from these), and how far its outline grows it.
+struct ShapeFacing {
+    Vector2 centre, right, forward;
+    float pxX = 0, pxZ = 0;  // pixels per local unit along x and z
+    Vector2 operator()(float x, float z) const { return centre + right * (x * pxX) + forward * (z * pxZ); }
+};
+struct ShapePlacement {
+    ShapeFacing f;
+    bool facing = false;  // false when the centre is behind the camera
+    bool outlined = false;
+    float grow = 0;
+};
+
 enum class MeshKind { Disc, Capsule, Box, Quad, Sphere, Ring, Star, Diamond, HeadDisc };
 
 struct MeshShape {
@@ -143,14 +160,9 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 private:
-    // Where MayShow placed the shape on screen, for the Draw of the same pass.
-    struct Placed {
-        Vector2 centre;
-        float pxX = 0, pxZ = 0, grow = 0;
-        bool facing = false, outlined = false;
-        Color color, outlineColor;
-    };
-    Placed placed_;
+    // Where MayShow placed the shape and its colours, for the Draw of the same pass.
+    ShapePlacement placed_;
+    Color placedColor_, placedOutlineColor_;
     uint32_t placedPass_ = 0;
 };
 

@@ -65,13 +65,7 @@ protected:
         ResetGame();
     }
     void TearDown() override {
-        engine::World::Reset();
-        engine::SceneManager::UnloadAll();
-        engine::SceneManager::SetBuildList({});
-        ResetGame();
-        engine::PlatformConfig::Clear();
-        engine::Resources::UnloadAll();
-        engine::Application::ResetQuit();
+        ashgrove_test::ShutDownGame(ResetGame);
         SaveFolderFixture::TearDown();
     }
 

@@ -80,13 +80,7 @@ protected:
     }
     void TearDown() override {
         engine::Debug::RemoveLogHook(frameHook);
-        engine::World::Reset();
-        engine::SceneManager::UnloadAll();
-        engine::SceneManager::SetBuildList({});
-        ResetGame();
-        engine::PlatformConfig::Clear();
-        engine::Resources::UnloadAll();
-        engine::Application::ResetQuit();
+        ashgrove_test::ShutDownGame(ResetGame);
         SaveFolderFixture::TearDown();
     }
 
