@@ -212,8 +212,10 @@ TEST_F(DesktopLoopTest, AnyWindowShapeLetterboxesThePortraitScreen) {
     const Shape shapes[] = {{"tall", 500, 1100}, {"square", 800, 800}, {"landscape", 1200, 600}};
     std::string steps = "lobby || exit 4\nsleep 5\n";  // the loading screen has faded by then
     for (const Shape& s : shapes)
-        steps += "xdotool windowsize $W " + std::to_string(s.w) + " " + std::to_string(s.h) + "\nsleep 1.5\nxwd -silent -id $W >\"$D/" +
-                 s.name + ".xwd\"\n";
+        // A capture taken while the window is still settling can come out empty under load: taken again.
+        steps += "xdotool windowsize $W " + std::to_string(s.w) + " " + std::to_string(s.h) +
+                 "\nsleep 1.5\nfor t in 1 2 3; do xwd -silent -id $W >\"$D/" + s.name + ".xwd\" && [ -s \"$D/" + s.name +
+                 ".xwd\" ] && break; sleep 1; done\n";
     // Still landscape: a click on the left bar, where the stretched lobby's start button used to be,
     // then one on the start button as shown.
     const engine::Desktop::View land = engine::Desktop::Letterbox(1200, 600);
